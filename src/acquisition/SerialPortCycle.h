@@ -1,0 +1,32 @@
+#pragma once
+
+#include "FrameDecoder.h"
+#include "SerialDevice.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace vezha {
+
+// The two ticks of reading: reopen (every 100 ms) closes what was opened last and opens the
+// chosen port afresh; poll (every 15 ms) reads at most one byte and decodes it, or decodes the
+// last byte again when nothing new arrived.
+class SerialPortCycle {
+public:
+    SerialPortCycle(SerialDevice& device, FrameDecoder& decoder,
+                    QProcessEnvironment env = QProcessEnvironment::systemEnvironment());
+
+    // nullopt when the port is open and configured.
+    std::optional<OpenFailure> reopen(const QString& comName);
+    FrameDecoder::Effect poll();
+
+    quint16 readBuf() const { return ReadBuf; }
+
+private:
+    SerialDevice& device_;
+    FrameDecoder& decoder_;
+    QProcessEnvironment env_;
+    quint16 ReadBuf = 0;
+};
+
+} // namespace vezha

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace vezha {
+
+// Where the logic reads the time of day. Tests script it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+} // namespace vezha

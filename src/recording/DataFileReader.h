@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <optional>
+
+namespace vezha {
+
+class TextFormats;
+
+// One three-line record of a data file.
+struct DataRecord {
+    QDate date;
+    QTime time;
+    QString timeText; // as it stands in the file
+    qint32 value = 0;
+};
+
+struct ReadError {
+    int line = 0; // 1-based line number in the file; 0 when the file could not be read at all
+    QString message;
+};
+
+struct DataFileContent {
+    std::optional<QString> firstLine; // line 0 verbatim, when the file has one
+    QList<DataRecord> records;        // every complete record before the first error
+    std::optional<ReadError> error;
+};
+
+// Parses the lines of a data file: date, time and value, three lines a record.
+class DataFileReader {
+public:
+    explicit DataFileReader(const TextFormats& formats);
+    DataFileContent read(const QStringList& lines) const;
+
+private:
+    const TextFormats& formats_;
+};
+
+} // namespace vezha

@@ -1,0 +1,36 @@
+#include "GraphSeries.h"
+
+#include <algorithm>
+
+namespace vezha {
+
+namespace {
+bool byX(const GraphPoint& a, const GraphPoint& b) { return a.x < b.x; }
+} // namespace
+
+void GraphSeries::add(GraphPoint point) {
+    // Recorded readings arrive in time order, so this is nearly always an append.
+    if (points_.empty() || !(point.x < points_.back().x)) {
+        points_.push_back(std::move(point));
+        emit inserted(count() - 1);
+        return;
+    }
+    const auto at = std::upper_bound(points_.begin(), points_.end(), point, byX);
+    const int index = int(at - points_.begin());
+    points_.insert(at, std::move(point));
+    emit inserted(index);
+}
+
+void GraphSeries::setPoints(std::vector<GraphPoint> points) {
+    if (!std::is_sorted(points.begin(), points.end(), byX))
+        std::stable_sort(points.begin(), points.end(), byX);
+    points_ = std::move(points);
+    emit reset();
+}
+
+void GraphSeries::clear() {
+    points_.clear();
+    emit reset();
+}
+
+} // namespace vezha

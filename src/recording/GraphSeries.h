@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+namespace vezha {
+
+// One point of the graph: x is a date-time number, y a temperature.
+struct GraphPoint {
+    // Colours are 0xRRGGBB, or SeriesColour: "take the series' own colour" (red).
+    static constexpr quint32 SeriesColour = 0x20000000u;
+    static constexpr quint32 Blue = 0x0000FFu;
+
+    double x = 0;
+    double y = 0;
+    QString label;
+    quint32 colour = SeriesColour;
+};
+
+// The graph's single series: points kept in ascending x order, each with a label and a colour.
+// The graph window draws it.
+class GraphSeries : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    const std::vector<GraphPoint>& points() const { return points_; }
+    int count() const { return int(points_.size()); }
+
+    // Inserted where x sorts (after points of equal x); an append when x is the largest.
+    void add(GraphPoint point);
+    // Replaces every point at once (a loaded file): one sort, one notification.
+    void setPoints(std::vector<GraphPoint> points);
+    void clear();
+
+signals:
+    void inserted(int index);
+    void reset();
+
+private:
+    std::vector<GraphPoint> points_;
+};
+
+} // namespace vezha

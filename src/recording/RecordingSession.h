@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <chrono>
+
+namespace vezha {
+
+class Clock;
+class DateSeparatorRule;
+class DisplayList;
+class FrameDecoder;
+class GraphSeries;
+class Prompts;
+class ReadingTimers;
+class TextFormats;
+
+// The recording session: start and stop reading, set up a session's files, record readings into
+// the display list, the graph and both files; open a data file, save the list, clear.
+// The main window's handlers are thin calls into it.
+class RecordingSession : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        const TextFormats& formats;
+        DateSeparatorRule& separatorRule;
+        const FrameDecoder& decoder;
+        const Clock& clock;
+        Prompts& prompts;
+        ReadingTimers& timers;
+        DisplayList& display;
+        GraphSeries& graph;
+    };
+    explicit RecordingSession(Parts parts, QObject* parent = nullptr);
+
+    void dataPressed();    // the data button
+    void stopPressed();    // the Stop button; also run by clear and by closing the window
+    void recordSample();   // Timer3 and a repeat press of the data button
+    void portClicked();    // a port button: stops reading while Timer3 runs
+    void portFailed();     // the port could not be opened: reading off (Timer2, Timer1, Timer3)
+    void openDataFile();   // the open button
+    void saveAs();         // save-as: the display list to name + " .txt"
+    void clear();          // ends the session after a question
+    // Slider position in seconds (1..3000); returns the label's text.
+    QString setInterval(int seconds);
+    static QString intervalText(int seconds);
+
+    QString baseName() const { return baseName_; }
+    bool readingStarted() const { return readingStarted_; }
+    QDate sessionDate() const { return sessionDate_; }
+    bool stopEnabled() const { return stopEnabled_; }
+    bool saveControlsEnabled() const { return saveEnabled_; }
+
+    static QString saveFilter();
+    static QString openFilter();
+
+signals:
+    void controlsChanged();     // Stop button or save controls
+    void temperatureCleared();  // Stop: empty the temperature box, bar to 0
+    void graphCaptionChanged(const QString& caption);
+
+private:
+    Parts p_;
+    QString baseName_;
+    bool readingStarted_ = false;
+    QDate sessionDate_;
+    bool stopEnabled_ = false;
+    bool saveEnabled_ = false;
+    bool recordErrorShown_ = false; // a record-step failure was reported and none succeeded since
+    bool recordErrorBoxOpen_ = false;
+};
+
+} // namespace vezha
