@@ -1,0 +1,8 @@
+#include "FrameDecoder.h"
+
+namespace vezha {
+
+FrameDecoder::Effect FrameDecoder::decode(quint16) { return {}; }
+QString FrameDecoder::valueText() const { return QString::number(CurrentTemp); }
+
+} // namespace vezha
