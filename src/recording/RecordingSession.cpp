@@ -1,19 +1,293 @@
 #include "RecordingSession.h"
 
+#include "Clock.h"
+#include "Cp1251TextFile.h"
+#include "DataFileReader.h"
+#include "DateSeparatorRule.h"
+#include "DateTimeNumber.h"
+#include "DisplayList.h"
+#include "GraphSeries.h"
+#include "Prompts.h"
+#include "ReadingTimers.h"
+#include "RecordLines.h"
+#include "SessionFileNames.h"
+#include "TextFormats.h"
+#include "acquisition/FrameDecoder.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
 namespace vezha {
 
+namespace {
+
+const QString kOverwriteQuestion = QStringLiteral(
+    "Файл з таким іменем вже існує, якщо продовжити то дані перезапишуться. Продовжити?");
+const QString kClearQuestion = QStringLiteral("Ви дійсно бажаете очистити всі дані?");
+
+bool exists(const QString& fileName) {
+    return QFileInfo::exists(fileName);
+}
+
+// Runs `f` and resets `flag` afterwards, however `f` returns.
+template <class F> void whileFlagged(bool& flag, F&& f) {
+    flag = true;
+    f();
+    flag = false;
+}
+
+} // namespace
+
 RecordingSession::RecordingSession(Parts parts, QObject* parent) : QObject(parent), p_(parts) {}
-void RecordingSession::dataPressed() {}
-void RecordingSession::stopPressed() {}
-void RecordingSession::recordSample() {}
-void RecordingSession::portClicked() {}
-void RecordingSession::portFailed() {}
-void RecordingSession::openDataFile() {}
-void RecordingSession::saveAs() {}
-void RecordingSession::clear() {}
-QString RecordingSession::setInterval(int seconds) { return intervalText(seconds); }
-QString RecordingSession::intervalText(int seconds) { return QString::number(seconds) + " c"; }
-QString RecordingSession::saveFilter() { return {}; }
-QString RecordingSession::openFilter() { return {}; }
+
+QString RecordingSession::saveFilter() {
+    return QStringLiteral("Текстовий документ (*.txt);;Файл даних (.grf) (*.grf)");
+}
+
+QString RecordingSession::openFilter() {
+    return QStringLiteral("Файл даних(*.grf) (*.grf)");
+}
+
+void RecordingSession::setSaveControls(bool enabled) {
+    if (saveEnabled_ == enabled)
+        return;
+    saveEnabled_ = enabled;
+    emit controlsChanged();
+}
+
+void RecordingSession::setStopEnabled(bool enabled) {
+    if (stopEnabled_ == enabled)
+        return;
+    stopEnabled_ = enabled;
+    emit controlsChanged();
+}
+
+std::optional<QString> RecordingSession::chooseSessionName() {
+    const QString proposed = "Дані " + p_.formats.dateText(p_.clock.now().date());
+    auto name = p_.prompts.saveFileName(proposed, saveFilter());
+    if (!name)
+        return std::nullopt;
+    // Either file would be overwritten, so either one existing is worth the question.
+    if (exists(SessionFileNames::log(*name)) || exists(SessionFileNames::data(*name))) {
+        if (!p_.prompts.warningYesNo(kOverwriteQuestion))
+            name = p_.prompts.saveFileName(QString(), saveFilter());
+    }
+    return name;
+}
+
+bool RecordingSession::setUpSession(const QString& name) {
+    const QDate today = p_.clock.now().date();
+    const QString date = p_.formats.dateText(today);
+    sessionDate_ = today;
+    p_.display.append(QStringList{RecordLines::displayDayHeader(date),
+                                  RecordLines::displayHeading1(), RecordLines::displayHeading2()});
+
+    using namespace Cp1251TextFile;
+    const QStringList logHeader{RecordLines::logDayHeader(date), RecordLines::logHeading1(),
+                                RecordLines::logHeading2()};
+    auto failure = write(SessionFileNames::log(name), logHeader, Mode::Truncate, Sync::Durable);
+    if (!failure)
+        failure = write(SessionFileNames::data(name), {}, Mode::Truncate, Sync::Durable);
+    if (failure) {
+        p_.prompts.error(failure->message(),
+                         QStringLiteral("Сесію не розпочато. Оберіть іншу папку або ім'я."));
+        return false;
+    }
+    baseName_ = name;
+    readingStarted_ = false;
+    recordErrorShown_ = false;
+    return true;
+}
+
+void RecordingSession::dataPressed() {
+    if (settingUp_)
+        return;
+    const bool saveBefore = saveEnabled_;
+    setSaveControls(false);
+    p_.separatorRule.activate();
+
+    if (baseName_.isEmpty()) {
+        bool ok = false;
+        whileFlagged(settingUp_, [&] {
+            const auto name = chooseSessionName();
+            ok = name && !name->isEmpty() && setUpSession(*name);
+        });
+        if (!ok) {
+            // No session, no reading: the window is as it was before the press.
+            setSaveControls(saveBefore);
+            return;
+        }
+    }
+
+    p_.timers.start();
+    setStopEnabled(true);
+    if (readingStarted_) {
+        setSaveControls(true);
+        recordSample();
+    }
+    readingStarted_ = true;
+}
+
+void RecordingSession::stopPressed() {
+    readingStarted_ = false;
+    emit temperatureCleared();
+    p_.timers.stop();
+    setStopEnabled(false);
+    setSaveControls(true);
+}
+
+void RecordingSession::recordSample() {
+    // One reading of the clock for the date, the time and the graph's x: separate readings could
+    // pair one day's date with the next day's time at midnight.
+    const QDateTime now = p_.clock.now();
+    const QDate today = now.date();
+    const QString time = p_.formats.timeText(now.time());
+    const QString value = TextFormats::valueText(p_.decoder.currentTemp());
+
+    p_.graph.add({DateTimeNumber::fromTime(now.time()), double(p_.decoder.currentTemp()), time,
+                  GraphPoint::SeriesColour});
+    const bool newDay = today != sessionDate_;
+    const QString date = newDay ? p_.formats.dateText(today) : QString();
+    if (newDay)
+        p_.display.append(RecordLines::displayDayHeader(date));
+    p_.display.append(RecordLines::sampleLine(time, value));
+
+    if (baseName_.isEmpty())
+        return;
+
+    using namespace Cp1251TextFile;
+    QStringList logLines;
+    if (newDay)
+        logLines << RecordLines::logDayHeader(date);
+    logLines << RecordLines::sampleLine(time, value);
+    const auto logFailure =
+        write(SessionFileNames::log(baseName_), logLines, Mode::Append, Sync::Durable);
+    if (!logFailure && newDay)
+        sessionDate_ = today;
+    // The data file is written even when the log failed: it is the record that opens again.
+    const auto dataFailure =
+        write(SessionFileNames::data(baseName_), {p_.formats.dateText(today), time, value},
+              Mode::Append, Sync::Durable);
+
+    const auto failure = logFailure ? logFailure : dataFailure;
+    if (!failure) {
+        recordErrorShown_ = false;
+        return;
+    }
+    // One report per run of failures: the interval may be 1 s, and boxes must not pile up.
+    if (recordErrorShown_)
+        return;
+    recordErrorShown_ = true;
+    p_.prompts.error(failure->message(),
+                     QStringLiteral("Показання й далі додаються до списку й графіка. Запис у "
+                                    "файли відновиться сам, щойно файл знову стане доступним."));
+}
+
+void RecordingSession::portClicked() {
+    if (p_.timers.Timer3.isActive())
+        stopPressed();
+}
+
+void RecordingSession::portFailed() {
+    readingStarted_ = false;
+    p_.timers.stopAfterPortFailure();
+}
+
+QString RecordingSession::intervalText(int seconds) {
+    if (seconds < 60)
+        return QStringLiteral("%1 c").arg(seconds);
+    return QStringLiteral("%1 хв %2 c").arg(seconds / 60).arg(seconds % 60);
+}
+
+QString RecordingSession::setInterval(int seconds) {
+    seconds = std::clamp(seconds, 1, 3000);
+    p_.timers.setRecordInterval(std::chrono::seconds(seconds));
+    return intervalText(seconds);
+}
+
+void RecordingSession::openDataFile() {
+    const auto name = p_.prompts.openFileName(openFilter());
+    if (!name)
+        return;
+    p_.display.clear();
+    p_.graph.clear();
+
+    const auto file = Cp1251TextFile::read(*name);
+    if (file.error) {
+        p_.prompts.error(file.error->message());
+        return;
+    }
+    const DataFileContent content = DataFileReader(p_.formats).read(file.lines);
+    if (content.firstLine)
+        emit graphCaptionChanged(*content.firstLine);
+
+    const bool firstDateRead = content.firstLine && !(content.error && content.error->line == 1);
+    QStringList lines;
+    std::vector<GraphPoint> points;
+    if (firstDateRead) {
+        lines.reserve(content.records.size() + 4);
+        points.reserve(content.records.size());
+        lines << RecordLines::displayDayHeader(*content.firstLine) << RecordLines::displayHeading1()
+              << RecordLines::displayHeading2();
+        QDate first = content.records.isEmpty() ? QDate() : content.records.front().date;
+        QDate textDate;
+        QString dateText;
+        for (const DataRecord& r : content.records) {
+            // Date texts repeat record after record: format each day once.
+            if (r.date != textDate) {
+                textDate = r.date;
+                dateText = p_.formats.dateText(r.date);
+            }
+            if (r.date != first) {
+                lines << RecordLines::displayDayHeader(dateText);
+                first = r.date;
+            }
+            lines << RecordLines::sampleLine(r.timeText, TextFormats::valueText(r.value));
+            points.push_back({DateTimeNumber::fromDate(r.date) + DateTimeNumber::fromTime(r.time),
+                              double(r.value), dateText + ' ' + r.timeText, GraphPoint::Blue});
+        }
+        if (!content.error)
+            lines << RecordLines::endLine();
+    }
+    p_.display.setLines(std::move(lines));
+    p_.graph.setPoints(std::move(points));
+
+    if (content.error) {
+        p_.prompts.error(
+            QStringLiteral("Не вдалося прочитати файл даних «%1»").arg(*name),
+            QStringLiteral("Рядок %1: %2").arg(content.error->line).arg(content.error->message));
+    }
+}
+
+void RecordingSession::saveAs() {
+    auto name = p_.prompts.saveFileName(QString(), saveFilter());
+    if (!name)
+        return;
+    // The question is about the file that will really be written.
+    if (exists(SessionFileNames::savedList(*name)) &&
+        !p_.prompts.warningYesNo(kOverwriteQuestion)) {
+        name = p_.prompts.saveFileName(QString(), saveFilter());
+        if (!name)
+            return;
+    }
+    if (name->isEmpty())
+        return;
+    const auto failure =
+        Cp1251TextFile::write(SessionFileNames::savedList(*name), p_.display.lines(),
+                              Cp1251TextFile::Mode::Truncate, Cp1251TextFile::Sync::Durable);
+    if (failure)
+        p_.prompts.error(failure->message());
+}
+
+void RecordingSession::clear() {
+    if (!p_.prompts.warningYesNo(kClearQuestion))
+        return;
+    baseName_.clear();
+    stopPressed();
+    setSaveControls(false);
+    p_.graph.clear();
+    p_.display.clear();
+    emit graphCaptionChanged(p_.formats.dateText(p_.clock.now().date()));
+}
 
 } // namespace vezha

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 namespace vezha {
 
@@ -34,14 +35,14 @@ public:
     };
     explicit RecordingSession(Parts parts, QObject* parent = nullptr);
 
-    void dataPressed();    // the data button
-    void stopPressed();    // the Stop button; also run by clear and by closing the window
-    void recordSample();   // Timer3 and a repeat press of the data button
-    void portClicked();    // a port button: stops reading while Timer3 runs
-    void portFailed();     // the port could not be opened: reading off (Timer2, Timer1, Timer3)
-    void openDataFile();   // the open button
-    void saveAs();         // save-as: the display list to name + " .txt"
-    void clear();          // ends the session after a question
+    void dataPressed();  // the data button
+    void stopPressed();  // the Stop button; also run by clear and by closing the window
+    void recordSample(); // Timer3 and a repeat press of the data button
+    void portClicked();  // a port button: stops reading while Timer3 runs
+    void portFailed();   // the port could not be opened: reading off (Timer2, Timer1, Timer3)
+    void openDataFile(); // the open button
+    void saveAs();       // save-as: the display list to name + " .txt"
+    void clear();        // ends the session after a question
     // Slider position in seconds (1..3000); returns the label's text.
     QString setInterval(int seconds);
     static QString intervalText(int seconds);
@@ -56,11 +57,16 @@ public:
     static QString openFilter();
 
 signals:
-    void controlsChanged();     // Stop button or save controls
-    void temperatureCleared();  // Stop: empty the temperature box, bar to 0
+    void controlsChanged();    // Stop button or save controls
+    void temperatureCleared(); // Stop: empty the temperature box, bar to 0
     void graphCaptionChanged(const QString& caption);
 
 private:
+    std::optional<QString> chooseSessionName();
+    bool setUpSession(const QString& name);
+    void setSaveControls(bool enabled);
+    void setStopEnabled(bool enabled);
+
     Parts p_;
     QString baseName_;
     bool readingStarted_ = false;
@@ -68,7 +74,7 @@ private:
     bool stopEnabled_ = false;
     bool saveEnabled_ = false;
     bool recordErrorShown_ = false; // a record-step failure was reported and none succeeded since
-    bool recordErrorBoxOpen_ = false;
+    bool settingUp_ = false;        // the set-up's dialogs are open
 };
 
 } // namespace vezha
