@@ -14,6 +14,8 @@ public:
         bool barChanged = false;   // the activity bar is to show barPosition
         int barPosition = 0;       // the byte value, 16..79
         bool valueChanged = false; // a value was assembled; show valueText()
+
+        bool operator==(const Effect&) const = default;
     };
 
     Effect decode(quint16 readBuf);

@@ -1,0 +1,197 @@
+#include "acquisition/SerialPortCycle.h"
+#include "acquisition/PortErrorText.h"
+#include "acquisition/QSerialPortDevice.h"
+
+#include "PseudoTerminal.h"
+#include "PyrometerSimulator.h"
+#include "QStringPrinter.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+namespace vezha {
+namespace {
+
+using namespace std::chrono_literals;
+
+// COM1 is a fresh pseudo-terminal, COM5 a device that does not exist.
+QProcessEnvironment portsFor(const PseudoTerminal& pty) {
+    QProcessEnvironment env;
+    env.insert("VEZHA_COM1", pty.slavePath());
+    env.insert("VEZHA_COM5", "/nonexistent");
+    return env;
+}
+
+class SerialPortCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pty.isValid()); }
+
+    // Polls until a value is shown or the bound runs out; returns the bar positions shown, with
+    // the repeats of a re-decoded byte left out.
+    std::vector<int> pollUntilValue(int maxPolls = 200) {
+        std::vector<int> bars;
+        for (int i = 0; i < maxPolls; ++i) {
+            const auto effect = cycle.poll();
+            if (effect.barChanged && (bars.empty() || bars.back() != effect.barPosition))
+                bars.push_back(effect.barPosition);
+            if (effect.valueChanged)
+                break;
+        }
+        return bars;
+    }
+
+    PseudoTerminal pty;
+    QProcessEnvironment env = portsFor(pty);
+    QSerialPortDevice device;
+    FrameDecoder decoder;
+    SerialPortCycle cycle{device, decoder, env};
+};
+
+TEST_F(SerialPortCycleTest, BytesFromTheDeviceBecomeTheValue) {
+    ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
+    ASSERT_TRUE(pty.write({0x10, 0x23, 0x3E, 0x48}));
+
+    EXPECT_EQ(pollUntilValue(), (std::vector<int>{0x10, 0x23, 0x3E, 0x48}));
+    EXPECT_EQ(decoder.currentTemp(), 1000);
+    EXPECT_EQ(cycle.readBuf(), 0x48);
+}
+
+TEST_F(SerialPortCycleTest, SilentDeviceDecodesLastByteAgainWithoutBlocking) {
+    ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
+    ASSERT_TRUE(pty.write({0x1F, 0x2F, 0x3F, 0x4F}));
+    pollUntilValue();
+    ASSERT_EQ(decoder.currentTemp(), 65535);
+
+    ASSERT_TRUE(pty.write({0x11, 0x22}));
+    pollUntilValue(2);
+    ASSERT_EQ(cycle.readBuf(), 0x22);
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto effect = cycle.poll();
+        // The poll runs on the window's thread every 15 ms; it must not wait for data.
+        EXPECT_LT(timer.elapsed(), 50);
+        EXPECT_EQ(effect, (FrameDecoder::Effect{true, 0x22, false}));
+    }
+    EXPECT_EQ(cycle.readBuf(), 0x22);
+    EXPECT_EQ(decoder.currentTemp(), 65535);
+}
+
+TEST_F(SerialPortCycleTest, ReopenDiscardsWhatArrivedBefore) {
+    ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
+    ASSERT_TRUE(pty.write({0x11, 0x21, 0x31, 0x41})); // 4369, never read
+    ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
+    ASSERT_TRUE(pty.write({0x42}));
+
+    EXPECT_EQ(pollUntilValue(), std::vector<int>{0x42});
+    EXPECT_EQ(decoder.currentTemp(), 2);
+}
+
+TEST_F(SerialPortCycleTest, PollBeforeAnyOpenDecodesTheOldBuffer) {
+    EXPECT_EQ(cycle.poll(), FrameDecoder::Effect{});
+    EXPECT_EQ(cycle.readBuf(), 0);
+}
+
+TEST_F(SerialPortCycleTest, MissingDeviceFailsNamingItsPath) {
+    ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
+    ASSERT_TRUE(pty.write({0x47}));
+    pollUntilValue();
+
+    const auto failure = cycle.reopen("COM5");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->devicePath, "/nonexistent");
+    EXPECT_FALSE(failure->reason.isEmpty());
+    EXPECT_FALSE(failure->permissionDenied);
+    EXPECT_FALSE(failure->busy);
+    // The port opened before is closed, and a poll after the failure keeps the last byte.
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_EQ(cycle.poll(), (FrameDecoder::Effect{true, 0x47, true}));
+    EXPECT_EQ(decoder.currentTemp(), 7);
+
+    EXPECT_EQ(PortErrorText::message("COM5"), QStringLiteral("Помилка відкриття порту COM5"));
+    EXPECT_TRUE(PortErrorText::details(*failure).contains("/nonexistent"));
+    EXPECT_TRUE(PortErrorText::details(*failure).contains(failure->reason));
+}
+
+TEST_F(SerialPortCycleTest, PortHeldByAnotherReaderIsBusy) {
+    QSerialPortDevice other;
+    ASSERT_EQ(other.open(pty.slavePath()), std::nullopt);
+
+    const auto failure = cycle.reopen("COM1");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->devicePath, pty.slavePath());
+    EXPECT_TRUE(failure->busy);
+    EXPECT_FALSE(failure->permissionDenied);
+    EXPECT_TRUE(PortErrorText::details(*failure).contains(QStringLiteral("зайнятий")));
+
+    // The failed attempt must not disturb the holder.
+    ASSERT_TRUE(pty.write({0x4C}));
+    std::optional<quint8> byte;
+    for (int i = 0; i < 200 && !byte; ++i)
+        byte = other.readByte();
+    EXPECT_EQ(byte, quint8(0x4C));
+
+    // Once the holder lets go, the port opens again.
+    other.close();
+    EXPECT_EQ(cycle.reopen("COM1"), std::nullopt);
+}
+
+TEST(PortErrorText, PermissionHintNamesTheDialoutGroup) {
+    const OpenFailure failure{"/dev/ttyS0", "Permission denied", true, false};
+    const QString details = PortErrorText::details(failure);
+    EXPECT_TRUE(details.contains("/dev/ttyS0"));
+    EXPECT_TRUE(details.contains("Permission denied"));
+    EXPECT_TRUE(details.contains("sudo usermod -aG dialout $USER"));
+    EXPECT_FALSE(details.contains(QStringLiteral("зайнятий")));
+}
+
+// The window runs both ticks from its timers: reopen every 100 ms, poll every 15 ms, while the
+// simulator keeps streaming into the other side of the pseudo-terminal.
+TEST(SerialPortCycleWithSimulator, TimedTicksReadFramesAcrossReopens) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+    QProcessEnvironment env;
+    env.insert("VEZHA_COM2", sim.devicePath());
+    QSerialPortDevice device;
+    FrameDecoder decoder;
+    SerialPortCycle cycle{device, decoder, env};
+
+    int reopens = 0, failures = 0, values = 0, wrongValues = 0;
+    QEventLoop loop;
+    QTimer reopenTimer, pollTimer;
+    reopenTimer.setInterval(100ms);
+    pollTimer.setInterval(15ms);
+    QObject::connect(&reopenTimer, &QTimer::timeout, [&] {
+        ++reopens;
+        if (cycle.reopen("COM2"))
+            ++failures;
+    });
+    QObject::connect(&pollTimer, &QTimer::timeout, [&] {
+        if (!cycle.poll().valueChanged)
+            return;
+        // The first open may land inside a frame whose earlier digits nobody has seen yet.
+        if (decoder.Nibble1 == 0 || decoder.Nibble2 == 0 || decoder.Nibble3 == 0)
+            return;
+        if (decoder.currentTemp() == 1000)
+            ++values;
+        else
+            ++wrongValues;
+    });
+    pollTimer.start();
+    reopenTimer.start();
+    QTimer::singleShot(650ms, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    EXPECT_GE(reopens, 5);
+    EXPECT_EQ(failures, 0);
+    EXPECT_GE(values, 5);
+    EXPECT_EQ(wrongValues, 0);
+}
+
+} // namespace
+} // namespace vezha
