@@ -1,6 +1,30 @@
+#include "Unit1.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Вежа"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Вежа"));
+
+    // Standard buttons and dialogs in Ukrainian ("Так", "Ні", ...).
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QLocale(QLocale::Ukrainian), QStringLiteral("qtbase"),
+                            QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslations);
+
+    TForm1 Form1;
+    TForm4 Form4(&Form1);
+    TForm5 Form5(&Form1);
+    TForm6 Form6(Form1.graph(), Form1.formats(), Form1.clock());
+    Form1.setWindows(&Form4, &Form5, &Form6);
+
+    Form1.show();
+    return app.exec();
 }

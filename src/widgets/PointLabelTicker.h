@@ -1,0 +1,33 @@
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <functional>
+
+namespace vezha {
+class GraphSeries;
+}
+
+// Ticks of the horizontal axis at the points themselves, showing their labels instead of
+// numbers. Labels are thinned so that they never overlap: after each placed label the next one is
+// looked up by binary search past the space it needs, so the cost depends on the axis width, not
+// on the number of points.
+class PointLabelTicker final : public QCPAxisTicker {
+public:
+    PointLabelTicker(const vezha::GraphSeries& series, std::function<double(double)> displayX,
+                     const QCPAxis* axis);
+
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks,
+                  QVector<QString>* tickLabels) override;
+
+    int widthUsed() const { return widthUsed_; } // axis width the last labels were laid out for
+
+    static constexpr int gap = 12; // pixels between neighbouring labels
+
+private:
+    const vezha::GraphSeries& series_;
+    std::function<double(double)> displayX_;
+    const QCPAxis* axis_;
+    int widthUsed_ = -1;
+};

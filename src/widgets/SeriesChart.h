@@ -1,0 +1,49 @@
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <QHash>
+#include <QSharedPointer>
+
+namespace vezha {
+class GraphSeries;
+}
+class PointLabelTicker;
+
+// Draws the graph series as one red line with a small square at each point in the point's own
+// colour. The vertical axis is fixed; the horizontal one is logarithmic, fits the points and shows
+// their labels. Redraws are coalesced and skipped while the chart is hidden.
+class SeriesChart final : public QCustomPlot {
+    Q_OBJECT
+public:
+    explicit SeriesChart(const vezha::GraphSeries& series, QWidget* parent = nullptr);
+
+    static constexpr double yMinimum = 412;
+    static constexpr double yMaximum = 2000;
+
+    QCPGraph* line() const { return line_; }
+    QCPGraph* pointsOf(quint32 colour) const { return points_.value(colour); } // null if none
+    static QColor colourOf(quint32 colour);
+    // Where a point is drawn: a logarithmic axis has no place for x <= 0, so such points sit at
+    // the left edge, on the smallest positive x.
+    double displayX(double x) const { return x > 0 ? x : leftEdge_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void onInserted(int index);
+    void onReset();
+    void fitRange();
+    double smallestPositiveX() const;
+    QCPGraph* pointGraph(quint32 colour);
+    void scheduleReplot();
+
+    const vezha::GraphSeries& series_;
+    QCPGraph* line_ = nullptr;
+    QHash<quint32, QCPGraph*> points_;
+    QSharedPointer<PointLabelTicker> ticker_;
+    double leftEdge_ = 1;
+    bool stale_ = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "recording/Prompts.h"
+
+#include <QPointer>
+
+class QWidget;
+
+// The person's answers through real dialogs and message boxes, owned by `parent`.
+class WidgetPrompts final : public vezha::Prompts {
+public:
+    explicit WidgetPrompts(QWidget* parent);
+
+    std::optional<QString> saveFileName(const QString& proposedName,
+                                        const QString& filter) override;
+    std::optional<QString> openFileName(const QString& filter) override;
+    bool warningYesNo(const QString& text) override;
+    bool questionYesNo(const QString& title, const QString& text) override;
+    void error(const QString& text, const QString& details) override;
+    void message(const QString& text, const QString& details) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
