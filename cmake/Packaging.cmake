@@ -1,0 +1,52 @@
+# Installation beyond the programs themselves, and the Debian package (cpack -G DEB).
+#
+# Layout on Linux (prefix /usr):
+#   lib exec folder/vezha/vezha       the program
+#   lib exec folder/vezha/help/help   its help program, found beside the program
+#   bin/vezha                         symbolic link to the program
+#   bin/vezha-pyrometer-sim           the simulated pyrometer
+#   share/applications/vezha.desktop, share/icons/hicolor/NxN/apps/vezha.png
+# Qt resolves the link through /proc/self/exe, so applicationDirPath() is the program's own folder.
+
+if(VEZHA_BUILD_GUI AND UNIX AND NOT APPLE)
+    file(RELATIVE_PATH vezha_link_target /root/${CMAKE_INSTALL_BINDIR}
+         /root/${VEZHA_INSTALL_APPDIR}/vezha)
+    # install(FILES) copies a symbolic link as a link, so make it in the build tree first.
+    set(vezha_link ${CMAKE_BINARY_DIR}/packaging/vezha)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+    file(CREATE_LINK ${vezha_link_target} ${vezha_link} SYMBOLIC)
+    install(FILES ${vezha_link} DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+    install(FILES packaging/vezha.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    foreach(size 16 32 48 64 128 256)
+        install(FILES src/resources/icons/vezha-${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME vezha.png)
+    endforeach()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vezha)
+set(CPACK_PACKAGE_VENDOR "Vezha")
+set(CPACK_PACKAGE_CONTACT "Vezha developers <vezha@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pyrometer temperature reader and recorder")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Vezha (Вежа) reads the temperature from an optical pyrometer on a serial\n\
+port, shows it in large digits and records it at a chosen interval into a\n\
+list, a graph, a readable log and a data file that can be opened again later.\n\
+Its user interface is in Ukrainian.\n\
+The package also holds vezha-pyrometer-sim, a simulated pyrometer on a\n\
+pseudo-terminal, for trying the program without a device.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Library dependencies are read from the programs; the platform plugins that draw the windows
+# are loaded at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+
+include(CPack)

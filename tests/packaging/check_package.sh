@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a built tree, unpacks it and checks what a user gets from it.
+# Usage: check_package.sh BUILD_DIR SCRATCH_DIR
+set -euo pipefail
+build=$1 scratch=$2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; echo "FAIL: cpack"; exit 1; }
+debs=("$scratch"/out/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "FAIL: expected one package: ${debs[*]}"; exit 1; }
+deb=${debs[0]}
+echo "package: $deb"
+
+# Control fields: computed library dependencies, section.
+info=$(dpkg-deb -f "$deb" Package Section Depends)
+echo "$info"
+grep -qx "Package: vezha" <<<"$info" || fail "package name"
+grep -qx "Section: science" <<<"$info" || fail "section"
+for dep in libqt6widgets6 libqt6serialport6 libqcustomplot qt6-qpa-plugins; do
+    grep -q "^Depends:.*$dep" <<<"$info" || fail "Depends lacks $dep"
+done
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+
+# The command in bin leads to the program, and the help program sits in "help" beside it,
+# where the program looks for it.
+link=$root/usr/bin/vezha
+if [[ -L $link ]]; then
+    target=$(readlink "$link")
+    [[ $target != /* ]] || fail "usr/bin/vezha points to an absolute path: $target"
+    program=$(cd "$(dirname "$link")" && realpath -m "$target")
+    [[ -f $program && -x $program ]] || fail "usr/bin/vezha leads nowhere: $target"
+    [[ -x $(dirname "$program")/help/help ]] || fail "no help/help beside $program"
+else
+    fail "usr/bin/vezha is not a symbolic link"
+    program=$link
+fi
+sim=$root/usr/bin/vezha-pyrometer-sim
+[[ -x $sim ]] || fail "no simulator in usr/bin"
+
+# Every program finds its libraries on this system.
+for exe in "$program" "$(dirname "$program")/help/help" "$sim"; do
+    [[ -f $exe ]] || continue
+    file -b "$exe" | grep -q "^ELF" || fail "$exe is not a program"
+    if missing=$(ldd "$exe" | grep "not found"); then fail "$exe: $missing"; fi
+done
+
+# Desktop entry and icons.
+desktop=$root/usr/share/applications/vezha.desktop
+if [[ -f $desktop ]]; then
+    for line in "Name=Вежа" "Exec=vezha" "Icon=vezha" "Type=Application"; do
+        grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"
+    done
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+    fi
+else
+    fail "no desktop entry"
+fi
+for size in 16 32 48 64 128 256; do
+    icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/vezha.png
+    if [[ -f $icon ]]; then
+        file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon: $(file -b "$icon")"
+    else
+        fail "no ${size}x${size} icon"
+    fi
+done
+
+# Nothing from the build tree leaks in (tests, benchmarks, static libraries, headers).
+stray=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -E '(_tests|tst_|bench|\.a$|\.h$)' || true)
+[[ -z $stray ]] || fail "unexpected files: $stray"
+
+if ((failures)); then
+    dpkg-deb -c "$deb"
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "package checks passed"
