@@ -158,7 +158,7 @@ long heatValue(double seconds, std::mt19937& random) {
         const double x = t / heat; // smooth start and finish of the ramp
         value = low + (high - low) * x * x * (3 - 2 * x);
     } else if (t < heat + soak) {
-        value = high - 15 + 15 * std::sin((t - heat) / soak * 2 * std::numbers::pi);
+        value = high - 15 + 15 * std::cos((t - heat) / soak * 2 * std::numbers::pi);
     } else {
         const double x = (t - heat - soak) / cool; // a cooling body slows down as it nears low
         value = low + (high - low) * std::exp(-4 * x) * (1 - x);

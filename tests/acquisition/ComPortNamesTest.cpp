@@ -1,6 +1,6 @@
 #include "acquisition/ComPortNames.h"
 
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

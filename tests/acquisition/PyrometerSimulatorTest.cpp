@@ -2,6 +2,7 @@
 #include "acquisition/QSerialPortDevice.h"
 
 #include "PyrometerSimulator.h"
+#include "QtPrinters.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -104,26 +105,38 @@ TEST(PyrometerSimulator, StopsAfterGivenSeconds) {
     EXPECT_TRUE(process.readAllStandardOutput().startsWith("/dev/"));
 }
 
-class PyrometerSimulatorBadArguments : public ::testing::TestWithParam<QStringList> {};
+struct BadArguments {
+    const char* name;
+    QStringList arguments;
+};
+
+class PyrometerSimulatorBadArguments : public ::testing::TestWithParam<BadArguments> {};
 
 TEST_P(PyrometerSimulatorBadArguments, ExitWithUsageError) {
     QProcess process;
-    process.start(VEZHA_SIM_PATH, GetParam());
+    process.start(VEZHA_SIM_PATH, GetParam().arguments);
     ASSERT_TRUE(process.waitForFinished(3000));
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_FALSE(process.readAllStandardError().isEmpty());
+    // Nothing on stdout: a caller waiting for a device path must not take the message for one.
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, PyrometerSimulatorBadArguments,
-    ::testing::Values(QStringList{}, QStringList{"--pty"}, QStringList{"--value", "1000"},
-                      QStringList{"--pty", "--value", "65536"},
-                      QStringList{"--pty", "--value", "-1"}, QStringList{"--pty", "--value", "12x"},
-                      QStringList{"--pty", "--profile", "cold"},
-                      QStringList{"--pty", "--device", "/dev/null", "--value", "1"},
-                      QStringList{"--pty", "--value", "1", "--seconds", "0"},
-                      QStringList{"--pty", "--value"}, QStringList{"--frobnicate"}));
+    ::testing::Values(
+        BadArguments{"Nothing", {}}, BadArguments{"NoValue", {"--pty"}},
+        BadArguments{"NoOutput", {"--value", "1000"}},
+        BadArguments{"ValueTooLarge", {"--pty", "--value", "65536"}},
+        BadArguments{"ValueNegative", {"--pty", "--value", "-1"}},
+        BadArguments{"ValueNotANumber", {"--pty", "--value", "12x"}},
+        BadArguments{"ValueMissing", {"--pty", "--value"}},
+        BadArguments{"UnknownProfile", {"--pty", "--profile", "cold"}},
+        BadArguments{"TwoOutputs", {"--pty", "--device", "/dev/null", "--value", "1"}},
+        BadArguments{"ValueAndProfile", {"--pty", "--value", "1", "--profile", "heat"}},
+        BadArguments{"ZeroSeconds", {"--pty", "--value", "1", "--seconds", "0"}},
+        BadArguments{"UnknownOption", {"--frobnicate"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vezha

@@ -4,7 +4,7 @@
 
 #include "PseudoTerminal.h"
 #include "PyrometerSimulator.h"
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
