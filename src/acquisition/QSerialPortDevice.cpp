@@ -48,7 +48,8 @@ std::optional<OpenFailure> QSerialPortDevice::open(const QString& devicePath) {
         return failure;
     }
 
-    // Flow control and the other line settings are left as the port has them.
+    // Only the four line fields are set here. QSerialPort itself puts the line in raw mode and
+    // applies its default of no flow control when it opens, which suits a receive-only device.
     port_->setBaudRate(QSerialPort::Baud9600);
     port_->setDataBits(QSerialPort::Data8);
     port_->setParity(QSerialPort::NoParity);
