@@ -114,8 +114,6 @@ TForm1::TForm1(TForm1Services services, QWidget* parent)
     // The client area below the menu has a fixed size, so the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     Timer_bar.setInterval(200);
     connect(&Timer_bar, &QTimer::timeout, this, &TForm1::Timer_barTimer);
@@ -195,6 +193,10 @@ void TForm1::createControls() {
         *radios[i] = radio;
     }
     RadioButton1->setChecked(true);
+    for (QRadioButton* radio :
+         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
+        connect(radio, &QRadioButton::toggled, this, &TForm1::updatePortFocus);
+    updatePortFocus();
 
     memoModel_ = new DisplayListModel(*display_, this);
     Memo3 = place(new QListView(c), "Memo3", QRect(408, 0, 223, 323));
@@ -318,6 +320,14 @@ QString TForm1::portName() const {
     return name;
 }
 
+// The port buttons are one stop for the Tab key, at the checked one; the arrow keys move
+// between them.
+void TForm1::updatePortFocus() {
+    for (QRadioButton* radio :
+         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void TForm1::syncControls() {
     BitBtn2->setEnabled(session_->stopEnabled());
     BitBtn_save->setEnabled(session_->saveControlsEnabled());
@@ -334,6 +344,14 @@ void TForm1::clearTemperature() {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true; // centred on the desktop once; the user may move it afterwards
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         FormShow();

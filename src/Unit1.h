@@ -134,6 +134,7 @@ private:
     void connectLogic();
     void syncControls();
     void showBar(int position);
+    void updatePortFocus();
     void clearTemperature();
 
     std::unique_ptr<vezha::Clock> ownClock_;
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<vezha::RecordingSession> session_;
 
     QString helpProgram_;
+    bool placed_ = false;
     QWidget* client_ = nullptr;
     QLabel* panels_[3] = {};
     DisplayListModel* memoModel_ = nullptr;

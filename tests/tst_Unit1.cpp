@@ -1,0 +1,601 @@
+// The main window: layout, menus, status bar, keyboard order, closing, and the handlers' wiring
+// to the logic, on the real window offscreen with a scripted clock and scripted answers.
+#include "FakeClock.h"
+#include "PseudoTerminal.h"
+#include "ScriptedPrompts.h"
+#include "TempDir.h"
+#include "Unit1.h"
+#include "Unit6.h"
+#include "recording/DisplayList.h"
+#include "recording/ReadingTimers.h"
+#include "widgets/StatusHint.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+
+// Dates and times as the tests expect them, whatever the machine's regional settings.
+vezha::LocaleFormats testLocale() {
+    return {QStringLiteral("dd.MM.yyyy"), QStringLiteral("."), QStringLiteral("HH:mm:ss"),
+            QStringLiteral(":"),          QString(),           QString()};
+}
+
+struct Rig {
+    FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30))};
+    ScriptedPrompts prompts;
+    TempDir dir;
+    PseudoTerminal pty;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm6> form6;
+
+    explicit Rig(QProcessEnvironment env = {}, QString helpProgram = {}) {
+        env.insert(QStringLiteral("VEZHA_COM1"), pty.slavePath());
+        TForm1Services services;
+        services.clock = &clock;
+        services.prompts = &prompts;
+        services.locale = testLocale();
+        services.environment = env;
+        services.helpProgram = std::move(helpProgram);
+        form = std::make_unique<TForm1>(services);
+        form6 = std::make_unique<TForm6>(form->graph(), form->formats(), form->clock());
+        form->setWindows(nullptr, nullptr, form6.get());
+    }
+
+    // The data button with the save dialog answered, so reading starts on a fresh session.
+    void startReading() {
+        prompts.saveAnswers.enqueue(dir.file(QStringLiteral("session")));
+        form->BitBtn4Click();
+    }
+};
+
+QWidget* child(QWidget* root, const QString& name) {
+    return root->findChild<QWidget*>(name);
+}
+
+QString textOf(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    return {};
+}
+
+} // namespace
+
+class TestUnit1 : public QObject {
+    Q_OBJECT
+private slots:
+    void controls_data();
+    void controls();
+    void windowSettings();
+    void controlSettings();
+    void keyboardOrder_data();
+    void keyboardOrder();
+    void menu_data();
+    void menu();
+    void statusBarClock();
+    void hintUnderPointer_data();
+    void hintUnderPointer();
+    void closeQuestion_data();
+    void closeQuestion();
+    void exitControlsAskToClose_data();
+    void exitControlsAskToClose();
+    void intervalLabel_data();
+    void intervalLabel();
+    void saveShortcutOnlyWhenEnabled();
+    void helpKeyRunsHelpProgramBesideTheProgram();
+    void missingHelpProgramDoesNothingVisible();
+    void graphMenuShowsAndHidesGraphWindow();
+    void readingShowsTemperatureAndBar();
+    void stopEmptiesTemperatureAndBar();
+    void portFailureIsReportedOnceWithPortName();
+    void memoScrollsToNewLines();
+};
+
+void TestUnit1::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry"); // within its parent: the client area or Panel1
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("enabled");
+
+    const auto row = [](const char* name, QRect g, const QString& text, const QString& hint,
+                        bool enabled = true) {
+        QTest::newRow(name) << QString::fromLatin1(name) << g << text << hint << enabled;
+    };
+    row("Label3", {104, 16, 110, 13}, "Поточна температура", "");
+    row("Edit1", {112, 32, 102, 50}, "", "Поточна температура");
+    row("ProgressBar1", {24, 16, 25, 246}, "", "Читання даних");
+    row("Label1", {104, 105, 113, 15}, "1 c", "");
+    row("TrackBar1", {64, 125, 218, 33}, "", "Зміна часу збереження");
+    row("BitBtn4", {64, 211, 97, 25}, "        Дані", "Запуск процесу зчитування даних");
+    row("BitBtn2", {185, 211, 97, 25}, "       Стоп", "Зупинка зчитування даних", false);
+    row("BitBtn5", {288, 8, 97, 25}, "Відкрити", "Відкрити збережені дані");
+    row("BitBtn_save", {288, 41, 97, 25}, "Зберегти", "Зберегти дані", false);
+    row("BitBtn1", {288, 72, 97, 25}, "       Вихід", "Вихід з програми");
+    row("Panel1", {288, 112, 97, 130}, "", "Вибір COM порта");
+    row("RadioButton1", {16, 9, 57, 17}, "COM1", "");
+    row("RadioButton2", {16, 32, 57, 17}, "COM2", "");
+    row("RadioButton3", {16, 56, 57, 17}, "COM3", "");
+    row("RadioButton4", {16, 79, 57, 17}, "COM4", "");
+    row("RadioButton5", {16, 102, 57, 20}, "COM5", "");
+    row("Memo3", {408, 0, 223, 323}, "", "Дані для збереження");
+    row("StatusBar1", {0, 323, 631, 19}, "", "");
+}
+
+void TestUnit1::controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    QFETCH(bool, enabled);
+
+    Rig rig;
+    QWidget* w = child(rig.form.get(), name);
+    QVERIFY2(w, qPrintable(name));
+    QCOMPARE(w->geometry(), geometry);
+    QCOMPARE(textOf(w), text);
+    QCOMPARE(w->property(StatusHint::property).toString(), hint);
+    QCOMPARE(w->toolTip(), QString()); // hints only in the status bar
+    QCOMPARE(w->isEnabled(), enabled);
+    const QWidget* expectedParent =
+        name.startsWith("RadioButton") ? child(rig.form.get(), "Panel1") : rig.form->clientArea();
+    QCOMPARE(w->parentWidget(), expectedParent);
+}
+
+void TestUnit1::windowSettings() {
+    Rig rig;
+    TForm1& form = *rig.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QCOMPARE(form.windowTitle(), QStringLiteral("Вежа  v2.1"));
+    // The client area sits right below the menu and has the designed fixed size.
+    QCOMPARE(form.clientArea()->size(), QSize(631, 342));
+    QCOMPARE(form.clientArea()->y(), form.MainMenu1->height());
+    QCOMPARE(form.height(), form.MainMenu1->height() + 342);
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QCOMPARE(form.clientArea()->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), form.BitBtn4);
+
+    const QPoint screenCentre = form.screen()->availableGeometry().center();
+    QVERIFY(qAbs(form.geometry().center().x() - screenCentre.x()) <= 1);
+    QVERIFY(qAbs(form.geometry().center().y() - screenCentre.y()) <= 1);
+
+    QCOMPARE(form.statusPanel(0)->geometry(), QRect(0, 0, 75, 19));
+    QCOMPARE(form.statusPanel(1)->geometry(), QRect(75, 0, 100, 19));
+    QVERIFY(form.statusPanel(2)->width() >= 50);
+    QCOMPARE(form.statusPanel(2)->geometry().right(), 630);
+}
+
+void TestUnit1::controlSettings() {
+    Rig rig;
+    TForm1& form = *rig.form;
+    QCOMPARE(form.ProgressBar1->orientation(), Qt::Vertical);
+    QCOMPARE(form.ProgressBar1->minimum(), 40);
+    QCOMPARE(form.ProgressBar1->maximum(), 80);
+    QCOMPARE(form.ProgressBar1->value(), 40);
+
+    QCOMPARE(form.TrackBar1->minimum(), 1);
+    QCOMPARE(form.TrackBar1->maximum(), 3000);
+    QCOMPARE(form.TrackBar1->value(), 1);
+    QCOMPARE(form.TrackBar1->pageStep(), 1);
+    QCOMPARE(form.TrackBar1->tickPosition(), QSlider::TicksBothSides);
+
+    QVERIFY(form.Edit1->isReadOnly());
+    QCOMPARE(form.Edit1->font().pixelSize(), 37);
+    QVERIFY(form.Edit1->font().bold());
+    QCOMPARE(form.Memo3->font().pixelSize(), 16);
+    QCOMPARE(form.Memo3->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(form.Label1->alignment().testFlag(Qt::AlignHCenter));
+
+    QVERIFY(form.RadioButton1->isChecked());
+    QCOMPARE(form.portName(), QStringLiteral("COM1"));
+    form.RadioButton4->setChecked(true);
+    QCOMPARE(form.portName(), QStringLiteral("COM4"));
+
+    QVERIFY(!form.timers().Timer1.isActive());
+    QVERIFY(!form.timers().Timer2.isActive());
+    QVERIFY(!form.timers().Timer3.isActive());
+    QVERIFY(form.Timer_bar.isActive());
+    QCOMPARE(form.Timer_bar.interval(), 200);
+}
+
+void TestUnit1::keyboardOrder_data() {
+    QTest::addColumn<bool>("allEnabled");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QStringList>("order");
+
+    // Disabled buttons are passed over; of the port buttons only the checked one is visited.
+    QTest::newRow("at start") << false << "RadioButton1"
+                              << QStringList{"BitBtn4", "TrackBar1",    "BitBtn5",
+                                             "BitBtn1", "RadioButton1", "BitBtn4"};
+    QTest::newRow("everything enabled, COM3")
+        << true << "RadioButton3"
+        << QStringList{"BitBtn4", "BitBtn2", "TrackBar1",    "BitBtn_save",
+                       "BitBtn5", "BitBtn1", "RadioButton3", "BitBtn4"};
+}
+
+void TestUnit1::keyboardOrder() {
+    QFETCH(bool, allEnabled);
+    QFETCH(QString, port);
+    QFETCH(QStringList, order);
+
+    Rig rig;
+    TForm1& form = *rig.form;
+    if (allEnabled) {
+        form.BitBtn2->setEnabled(true);
+        form.BitBtn_save->setEnabled(true);
+    }
+    form.findChild<QRadioButton*>(port)->setChecked(true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, order);
+
+    // Within the port panel the arrow keys choose the next port, which then takes the Tab stop.
+    auto* checked = form.findChild<QRadioButton*>(port);
+    checked->setFocus();
+    QTest::keyClick(checked, Qt::Key_Down);
+    QWidget* nextPort = QApplication::focusWidget();
+    QVERIFY(nextPort != checked);
+    QVERIFY(qobject_cast<QRadioButton*>(nextPort)->isChecked());
+    form.BitBtn1->setFocus();
+    QTest::keyClick(form.BitBtn1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), nextPort);
+}
+
+void TestUnit1::menu_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<bool>("hasPicture");
+
+    const auto row = [](const char* name, const QString& menu, const QString& text,
+                        QKeySequence shortcut, bool enabled, bool checkable, bool picture) {
+        QTest::newRow(name) << QString::fromLatin1(name) << menu << text << shortcut << enabled
+                            << checkable << picture;
+    };
+    row("N3", "Файл", "Зберегти як...", QKeySequence(Qt::CTRL | Qt::Key_S), false, false, true);
+    row("N4", "Файл", "Вихід", {}, true, false, true);
+    row("N8", "Графік", "Показувати", {}, true, true, false);
+    row("N10", "Графік", "Очистити", {}, true, false, false);
+    row("N5", "Довідка", "Довідка з користування", QKeySequence(Qt::Key_F1), true, false, false);
+    row("N6", "Довідка", "Про нас...", {}, true, false, false);
+    row("N7", "Довідка", "Про програму...", {}, true, false, false);
+}
+
+void TestUnit1::menu() {
+    QFETCH(QString, name);
+    QFETCH(QString, menu);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checkable);
+    QFETCH(bool, hasPicture);
+
+    Rig rig;
+    auto* action = rig.form->findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(action->shortcut(), shortcut);
+    QCOMPARE(action->isEnabled(), enabled);
+    QCOMPARE(action->isCheckable(), checkable);
+    QVERIFY(!action->isChecked());
+    Q_UNUSED(hasPicture); // the pictures are files being drawn; their absence must not break
+
+    QStringList menus;
+    for (QAction* top : rig.form->MainMenu1->actions())
+        menus << top->text();
+    QCOMPARE(menus, (QStringList{"Файл", "Графік", "Довідка"}));
+    QMenu* owner = nullptr;
+    for (QAction* top : rig.form->MainMenu1->actions())
+        if (top->menu() && top->menu()->actions().contains(action))
+            owner = top->menu();
+    QVERIFY(owner);
+    QCOMPARE(owner->title(), menu);
+}
+
+void TestUnit1::statusBarClock() {
+    Rig rig;
+    // Within one tick of the running clock timer.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.form->statusPanel(0)->text(), QStringLiteral("Час 10:20:30"),
+                              1000);
+    QCOMPARE(rig.form->statusPanel(1)->text(), QStringLiteral("Дата 15.12.2026"));
+
+    rig.clock.set(QDateTime(QDate(2027, 1, 2), QTime(0, 0, 5)));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.form->statusPanel(0)->text(), QStringLiteral("Час 00:00:05"),
+                              1000);
+    QCOMPARE(rig.form->statusPanel(1)->text(), QStringLiteral("Дата 02.01.2027"));
+}
+
+void TestUnit1::hintUnderPointer_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("port panel") << "Panel1"
+                                << "Вибір COM порта";
+    QTest::newRow("port button inherits the panel's hint") << "RadioButton3"
+                                                           << "Вибір COM порта";
+    QTest::newRow("button") << "BitBtn4"
+                            << "Запуск процесу зчитування даних";
+    QTest::newRow("label without a hint") << "Label3"
+                                          << "";
+    QTest::newRow("list") << "Memo3"
+                          << "Дані для збереження";
+}
+
+void TestUnit1::hintUnderPointer() {
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+
+    Rig rig;
+    TForm1& form = *rig.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* w = child(&form, name);
+    QCursor::setPos(w->mapToGlobal(QPoint(w->width() - 3, w->height() - 3)));
+    QTRY_COMPARE_WITH_TIMEOUT(form.statusPanel(2)->text(), hint, 1000);
+
+    // Away from the window nothing is hinted.
+    QCursor::setPos(form.geometry().bottomRight() + QPoint(50, 50));
+    QTRY_COMPARE_WITH_TIMEOUT(form.statusPanel(2)->text(), QString(), 1000);
+}
+
+void TestUnit1::closeQuestion_data() {
+    QTest::addColumn<bool>("reading");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("reading, answered No") << true << false;
+    QTest::newRow("never started, answered No") << false << false;
+    QTest::newRow("reading, answered Yes") << true << true;
+}
+
+void TestUnit1::closeQuestion() {
+    QFETCH(bool, reading);
+    QFETCH(bool, answer);
+
+    Rig rig;
+    TForm1& form = *rig.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (reading) {
+        rig.startReading();
+        QVERIFY(form.timers().isReading());
+    }
+    // The question comes after reading has stopped.
+    bool readingWhenAsked = true;
+    rig.prompts.whileOpen = [&] { readingWhenAsked = form.timers().Timer1.isActive(); };
+    rig.prompts.questionAnswers.enqueue(answer);
+
+    QCOMPARE(form.close(), answer);
+
+    QCOMPARE(rig.prompts.count("question:"), 1);
+    QCOMPARE(rig.prompts.asked.last(),
+             QStringLiteral("question:Підтвердіть закриття|Ви дійсно хочете закрити програму?"));
+    QVERIFY(!readingWhenAsked);
+    QCOMPARE(form.isVisible(), !answer);
+    if (!answer) {
+        QVERIFY(!form.timers().Timer1.isActive());
+        QVERIFY(!form.timers().Timer2.isActive());
+        QVERIFY(!form.timers().Timer3.isActive());
+        QVERIFY(!form.BitBtn2->isEnabled());
+        QVERIFY(form.BitBtn_save->isEnabled());
+        QVERIFY(form.N3->isEnabled());
+    }
+}
+
+void TestUnit1::exitControlsAskToClose_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Вихід button") << "BitBtn1";
+    QTest::newRow("Файл > Вихід") << "N4";
+}
+
+void TestUnit1::exitControlsAskToClose() {
+    QFETCH(QString, control);
+    Rig rig;
+    rig.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    rig.prompts.questionAnswers.enqueue(true);
+    if (auto* action = rig.form->findChild<QAction*>(control))
+        action->trigger();
+    else
+        QTest::mouseClick(child(rig.form.get(), control), Qt::LeftButton);
+    QCOMPARE(rig.prompts.count("question:"), 1);
+    QVERIFY(!rig.form->isVisible());
+}
+
+void TestUnit1::intervalLabel_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("59 s") << 59 << "59 c";
+    QTest::newRow("60 s") << 60 << "1 хв 0 c";
+    QTest::newRow("3000 s") << 3000 << "50 хв 0 c";
+}
+
+void TestUnit1::intervalLabel() {
+    QFETCH(int, seconds);
+    QFETCH(QString, label);
+    Rig rig;
+    rig.form->TrackBar1->setValue(seconds);
+    QCOMPARE(rig.form->Label1->text(), label);
+    QCOMPARE(rig.form->timers().Timer3.interval(), seconds * 1000);
+}
+
+void TestUnit1::saveShortcutOnlyWhenEnabled() {
+    Rig rig;
+    TForm1& form = *rig.form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QTest::mouseClick(form.BitBtn_save, Qt::LeftButton);
+    QCOMPARE(rig.prompts.count("save:"), 0);
+
+    form.BitBtn2Click(); // Stop enables the save controls
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(rig.prompts.count("save:"), 1);
+    QTest::mouseClick(form.BitBtn_save, Qt::LeftButton);
+    QCOMPARE(rig.prompts.count("save:"), 2);
+}
+
+void TestUnit1::helpKeyRunsHelpProgramBesideTheProgram() {
+    TempDir dir;
+    const QString marker = dir.file("ran");
+    const QString script = dir.file("help");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    Rig rig({}, script);
+    rig.form->show();
+    QApplication::setActiveWindow(rig.form.get());
+    QVERIFY(QTest::qWaitForWindowActive(rig.form.get()));
+    QTest::keyClick(rig.form.get(), Qt::Key_F1);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+
+    // Without an injected path the program looks beside itself, not in the current folder.
+    Rig plain;
+    QCOMPARE(plain.form->helpProgram(),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/help/help"));
+}
+
+void TestUnit1::missingHelpProgramDoesNothingVisible() {
+    TempDir dir;
+    Rig rig({}, dir.file("help/help"));
+    rig.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    const auto visibleWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible();
+        return n;
+    };
+    const int before = visibleWindows();
+    rig.form->N5->trigger();
+    QTest::qWait(100);
+    QCOMPARE(visibleWindows(), before);
+    QVERIFY(rig.prompts.asked.isEmpty());
+}
+
+void TestUnit1::graphMenuShowsAndHidesGraphWindow() {
+    Rig rig;
+    TForm1& form = *rig.form;
+    form.N8->trigger();
+    QVERIFY(rig.form6->isVisible());
+    QVERIFY(form.N8->isChecked());
+    form.N8->trigger();
+    QVERIFY(!rig.form6->isVisible());
+    QVERIFY(!form.N8->isChecked());
+
+    // Closed by its title-bar button: the menu follows within one clock tick, and the next
+    // choice of the menu shows the window again.
+    form.N8->trigger();
+    rig.form6->close();
+    QVERIFY(form.N8->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.N8->isChecked(), 400);
+    form.N8->trigger();
+    QVERIFY(rig.form6->isVisible());
+    QVERIFY(form.N8->isChecked());
+}
+
+void TestUnit1::readingShowsTemperatureAndBar() {
+    Rig rig;
+    QVERIFY(rig.pty.isValid());
+    TForm1& form = *rig.form;
+    rig.startReading();
+
+    // 1000 = 0x03E8, one digit per byte; the port drops what came before each reopen, so
+    // keep sending as a pyrometer does.
+    QTimer sender;
+    QObject::connect(&sender, &QTimer::timeout, [&] { rig.pty.write({0x10, 0x23, 0x3E, 0x48}); });
+    sender.start(5);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 3000);
+    QVERIFY(form.ProgressBar1->value() >= 40);
+    QVERIFY(rig.prompts.count("message:") == 0);
+}
+
+void TestUnit1::stopEmptiesTemperatureAndBar() {
+    Rig rig;
+    TForm1& form = *rig.form;
+    rig.startReading();
+    form.Edit1->setText(QStringLiteral("1234"));
+    form.ProgressBar1->setValue(70);
+
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+
+    QCOMPARE(form.Edit1->text(), QString());
+    QVERIFY(form.ProgressBar1->value() < form.ProgressBar1->minimum()); // shows empty
+    QVERIFY(!form.BitBtn2->isEnabled());
+    QVERIFY(form.BitBtn_save->isEnabled());
+    QVERIFY(form.N3->isEnabled());
+}
+
+void TestUnit1::portFailureIsReportedOnceWithPortName() {
+    TempDir missing;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VEZHA_COM5"), missing.file("no-such-device"));
+    Rig rig(env);
+    TForm1& form = *rig.form;
+    form.RadioButton5->setChecked(true);
+    rig.startReading();
+    form.Edit1->setText(QStringLiteral("777"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.count("message:"), 1, 2000);
+    QTest::qWait(300);
+    QCOMPARE(rig.prompts.count("message:"), 1);
+    QVERIFY(rig.prompts.asked.last().startsWith("message:Помилка відкриття порту COM5"));
+    QVERIFY(!form.timers().isReading());
+    QVERIFY(form.BitBtn2->isEnabled());
+    QCOMPARE(form.Edit1->text(), QStringLiteral("777"));
+}
+
+void TestUnit1::memoScrollsToNewLines() {
+    Rig rig;
+    TForm1& form = *rig.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList many;
+    for (int i = 0; i < 500; ++i)
+        many << QString::number(i);
+    form.display().append(many);
+    form.display().append(QStringLiteral("last"));
+    QCOMPARE(form.Memo3->model()->rowCount(), 501);
+    QApplication::processEvents();
+    const QModelIndex last = form.Memo3->model()->index(500, 0);
+    QVERIFY(form.Memo3->viewport()->rect().intersects(form.Memo3->visualRect(last)));
+    QCOMPARE(last.data().toString(), QStringLiteral("last"));
+
+    form.display().clear();
+    QCOMPARE(form.Memo3->model()->rowCount(), 0);
+}
+
+QTEST_MAIN(TestUnit1)
+#include "tst_Unit1.moc"
