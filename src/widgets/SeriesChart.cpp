@@ -65,13 +65,14 @@ QCPGraph* SeriesChart::pointGraph(quint32 colour) {
 
 void SeriesChart::onInserted(int index) {
     const auto& points = series_.points();
-    const double edge = smallestPositiveX();
-    if (edge != leftEdge_ && points.front().x <= 0) {
-        onReset(); // points at the left edge move with it
+    const vezha::GraphPoint& p = points.at(std::size_t(index));
+    // Points at the left edge share one x and must keep their order before the first positive
+    // one, and they move with the edge: rare enough to redo the whole set.
+    if (p.x <= 0 || (points.front().x <= 0 && smallestPositiveX() != leftEdge_)) {
+        onReset();
         return;
     }
-    leftEdge_ = edge;
-    const vezha::GraphPoint& p = points.at(std::size_t(index));
+    leftEdge_ = smallestPositiveX();
     const double x = displayX(p.x);
     line_->addData(x, p.y);
     pointGraph(p.colour)->addData(x, p.y);

@@ -1,0 +1,255 @@
+// The graph window: points in x order with their labels and colours, the fixed vertical range,
+// clearing, and hiding by the title-bar button.
+#include "FakeClock.h"
+#include "ScriptedPrompts.h"
+#include "Unit1.h"
+#include "Unit6.h"
+#include "recording/DateSeparatorRule.h"
+#include "recording/GraphSeries.h"
+#include "recording/TextFormats.h"
+#include "widgets/SeriesChart.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QtTest>
+
+using vezha::GraphPoint;
+
+namespace {
+
+vezha::LocaleFormats testLocale() {
+    return {QStringLiteral("dd.MM.yyyy"), QStringLiteral("."), QStringLiteral("HH:mm:ss"),
+            QStringLiteral(":"),          QString(),           QString()};
+}
+
+struct Rig {
+    FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0))};
+    vezha::DateSeparatorRule rule;
+    vezha::TextFormats formats{testLocale(), rule};
+    vezha::GraphSeries series;
+    TForm6 form{series, formats, clock};
+
+    SeriesChart& chart() { return *form.Chart1; }
+    QList<QPair<double, double>> lineData() {
+        QList<QPair<double, double>> out;
+        for (auto it = chart().line()->data()->constBegin();
+             it != chart().line()->data()->constEnd(); ++it)
+            out << qMakePair(it->key, it->value);
+        return out;
+    }
+    // Draws now and returns what the horizontal axis shows: label per position.
+    QMap<double, QString> axisLabels() {
+        chart().replot();
+        chart().replot(); // the second pass lays the labels out for the settled axis width
+        QMap<double, QString> out;
+        const auto ticks = chart().xAxis->tickVector();
+        const auto labels = chart().xAxis->tickVectorLabels();
+        for (int i = 0; i < ticks.size(); ++i)
+            out.insert(ticks[i], labels[i]);
+        return out;
+    }
+};
+
+GraphPoint point(double x, double y, const char* label, quint32 colour = GraphPoint::SeriesColour) {
+    return {x, y, QString::fromUtf8(label), colour};
+}
+
+} // namespace
+
+class TestUnit6 : public QObject {
+    Q_OBJECT
+private slots:
+    void windowSettings();
+    void pointsComeOutSorted_data();
+    void pointsComeOutSorted();
+    void labelsAndColoursStayWithTheirPoints();
+    void labelsNeverOverlap();
+    void pointsAtOrBelowZeroStayAtTheLeftEdge();
+    void clearAndReplaceEmptyOrRefill();
+    void verticalRangeStaysFixed();
+    void closingByTitleBarUnchecksMenuWithinOneTick();
+    void millionPointsLoadAtOnce();
+};
+
+void TestUnit6::windowSettings() {
+    Rig rig;
+    QCOMPARE(rig.form.windowTitle(), QStringLiteral("15.12.2026"));
+    QCOMPARE(rig.form.size(), QSize(624, 392));
+    QCOMPARE(rig.form.pos(), QPoint(318, 152));
+    QVERIFY(!rig.form.isVisible());
+    QCOMPARE(rig.form.PageControl_graf->count(), 1);
+    QCOMPARE(rig.form.PageControl_graf->currentWidget(), rig.form.TabSheet_graf);
+    QCOMPARE(rig.form.PageControl_graf->tabText(0), QStringLiteral("Графік"));
+    QVERIFY(rig.form.TabSheet_graf->isAncestorOf(rig.form.Chart1));
+    QVERIFY(!rig.chart().legend->visible());
+    QCOMPARE(rig.chart().xAxis->scaleType(), QCPAxis::stLogarithmic);
+    QCOMPARE(rig.chart().line()->pen().color(), QColor(Qt::red));
+
+    // With no readings: empty axes, the vertical one from 412 to 2000.
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    QVERIFY(rig.axisLabels().isEmpty());
+    QCOMPARE(rig.chart().yAxis->range(), QCPRange(412, 2000));
+    // The horizontal axis ends at 95 % of the chart's width.
+    const QRect axes = rig.chart().axisRect()->rect();
+    QVERIFY(qAbs(axes.right() - rig.chart().width() * 0.95) <= 2);
+}
+
+void TestUnit6::pointsComeOutSorted_data() {
+    QTest::addColumn<QList<double>>("xs");
+    QTest::newRow("in order") << QList<double>{0.1, 0.2, 0.3, 0.4};
+    QTest::newRow("reversed") << QList<double>{0.4, 0.3, 0.2, 0.1};
+    QTest::newRow("shuffled") << QList<double>{0.3, 0.1, 0.4, 0.2};
+    QTest::newRow("readings after a loaded file") << QList<double>{46000.5, 46000.6, 0.25, 0.75};
+}
+
+void TestUnit6::pointsComeOutSorted() {
+    QFETCH(QList<double>, xs);
+    Rig rig;
+    QList<QPair<double, double>> expected;
+    for (double x : xs) {
+        rig.series.add(point(x, 1000 + x, "t"));
+        expected << qMakePair(x, 1000 + x);
+    }
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(rig.lineData(), expected);
+}
+
+void TestUnit6::labelsAndColoursStayWithTheirPoints() {
+    Rig rig;
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    // Far enough apart on the logarithmic axis for all three labels to fit.
+    rig.series.add(point(0.5, 900, "12:00:00"));
+    rig.series.add(point(46001.25, 1500, "10.12.2025 06:00:00", GraphPoint::Blue));
+    rig.series.add(point(0.01, 700, "00:14:24"));
+
+    const QMap<double, QString> labels = rig.axisLabels();
+    QCOMPARE(labels.value(0.01), QStringLiteral("00:14:24"));
+    QCOMPARE(labels.value(0.5), QStringLiteral("12:00:00"));
+    QCOMPARE(labels.value(46001.25), QStringLiteral("10.12.2025 06:00:00"));
+
+    QCPGraph* red = rig.chart().pointsOf(GraphPoint::SeriesColour);
+    QCPGraph* blue = rig.chart().pointsOf(GraphPoint::Blue);
+    QVERIFY(red && blue);
+    QCOMPARE(red->scatterStyle().brush().color(), QColor(Qt::red));
+    QCOMPARE(blue->scatterStyle().brush().color(), QColor(Qt::blue));
+    QCOMPARE(red->data()->size(), 2);
+    QCOMPARE(red->data()->at(0)->key, 0.01);
+    QCOMPARE(red->data()->at(0)->value, 700.0);
+    QCOMPARE(red->data()->at(1)->key, 0.5);
+    QCOMPARE(blue->data()->size(), 1);
+    QCOMPARE(blue->data()->at(0)->value, 1500.0);
+}
+
+void TestUnit6::labelsNeverOverlap() {
+    Rig rig;
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    std::vector<GraphPoint> points;
+    for (int i = 1; i <= 20000; ++i)
+        points.push_back(point(i / 20001.0, 1000, "00:00:00"));
+    rig.series.setPoints(std::move(points));
+
+    const QMap<double, QString> labels = rig.axisLabels();
+    QVERIFY(labels.size() >= 2);
+    const QFontMetrics metrics(rig.chart().xAxis->tickLabelFont());
+    const int width = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
+    double previous = -1e9;
+    for (double key : labels.keys()) {
+        const double pixel = rig.chart().xAxis->coordToPixel(key);
+        QVERIFY2(pixel - previous > width, qPrintable(QString::number(pixel)));
+        previous = pixel;
+    }
+}
+
+void TestUnit6::pointsAtOrBelowZeroStayAtTheLeftEdge() {
+    Rig rig;
+    rig.series.add(point(0.5, 1000, "12:00:00"));
+    rig.series.add(point(0.0, 800, "00:00:00"));
+    QCOMPARE(rig.series.count(), 2);
+    auto data = rig.lineData();
+    QCOMPARE(data.size(), 2);
+    QCOMPARE(data[0], qMakePair(0.5, 800.0)); // drawn at the smallest positive x
+    QCOMPARE(data[1], qMakePair(0.5, 1000.0));
+
+    // A smaller positive x moves the edge, and the point at zero with it.
+    rig.series.add(point(0.25, 900, "06:00:00"));
+    data = rig.lineData();
+    QCOMPARE(data.first(), qMakePair(0.25, 800.0));
+    QVERIFY(rig.chart().xAxis->range().lower > 0);
+    QVERIFY(rig.chart().xAxis->range().lower <= 0.25);
+}
+
+void TestUnit6::clearAndReplaceEmptyOrRefill() {
+    Rig rig;
+    rig.series.add(point(0.5, 1000, "a"));
+    rig.series.add(point(46000.5, 1100, "b", GraphPoint::Blue));
+    rig.series.clear();
+    QVERIFY(rig.lineData().isEmpty());
+    QCOMPARE(rig.chart().pointsOf(GraphPoint::Blue)->data()->size(), 0);
+    QCOMPARE(rig.chart().pointsOf(GraphPoint::SeriesColour)->data()->size(), 0);
+
+    rig.series.setPoints(
+        {point(46000.7, 1200, "d", GraphPoint::Blue), point(46000.6, 1300, "c", GraphPoint::Blue)});
+    QCOMPARE(rig.lineData(), (QList<QPair<double, double>>{{46000.6, 1300.0}, {46000.7, 1200.0}}));
+    QCOMPARE(rig.chart().pointsOf(GraphPoint::Blue)->data()->size(), 2);
+}
+
+void TestUnit6::verticalRangeStaysFixed() {
+    Rig rig;
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    rig.series.add(point(0.1, 100, "low"));   // below the drawn range, still kept
+    rig.series.add(point(0.2, 5000, "high")); // above it
+    rig.series.add(point(0.3, 1000, "inside"));
+    rig.chart().replot();
+    QCOMPARE(rig.chart().yAxis->range(), QCPRange(412, 2000));
+    QCOMPARE(rig.lineData().size(), 3);
+    QVERIFY(rig.chart().xAxis->range().contains(0.1));
+    QVERIFY(rig.chart().xAxis->range().contains(0.3));
+}
+
+void TestUnit6::closingByTitleBarUnchecksMenuWithinOneTick() {
+    ScriptedPrompts prompts;
+    FakeClock clock;
+    TForm1Services services;
+    services.clock = &clock;
+    services.prompts = &prompts;
+    services.locale = testLocale();
+    TForm1 form1(services);
+    TForm6 form6(form1.graph(), form1.formats(), form1.clock());
+    form1.setWindows(nullptr, nullptr, &form6);
+
+    form1.N8->trigger();
+    QVERIFY(form6.isVisible());
+    QVERIFY(form6.close());
+    QVERIFY(!form6.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!form1.N8->isChecked(), 400);
+    // The window lives on: points added meanwhile are there when it is shown again.
+    form1.graph().add(point(0.5, 1000, "12:00:00"));
+    form1.N8->trigger();
+    QVERIFY(form6.isVisible());
+    QCOMPARE(form6.Chart1->line()->data()->size(), 1);
+}
+
+// Not a timing check: a loaded file of a million readings must go in as one data set, and the
+// window must still draw it.
+void TestUnit6::millionPointsLoadAtOnce() {
+    Rig rig;
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    std::vector<GraphPoint> points(1000000);
+    for (int i = 0; i < int(points.size()); ++i)
+        points[std::size_t(i)] = point(46000 + i / 86400.0, 500 + i % 1500, "x", GraphPoint::Blue);
+    QSignalSpy replots(&rig.chart(), &QCustomPlot::afterReplot);
+    rig.series.setPoints(std::move(points));
+    QCOMPARE(rig.chart().line()->data()->size(), 1000000);
+    QTRY_VERIFY(replots.count() >= 1);
+    QTest::qWait(50);
+    QVERIFY(replots.count() <= 3);
+    QVERIFY(rig.axisLabels().size() >= 1);
+}
+
+QTEST_MAIN(TestUnit6)
+#include "tst_Unit6.moc"
