@@ -21,6 +21,8 @@ enum class Sync { None, Durable };
 QByteArray encode(const QStringList& lines); // each line followed by CR LF
 // Accepts CR, LF and CR LF; a final line end gives no extra empty line.
 QStringList decode(const QByteArray& bytes);
+// The whole text, line ends kept: one string however many lines (see TextLineCursor).
+QString decodeText(const QByteArray& bytes);
 
 // Creates (or truncates) or appends; nullopt on success.
 std::optional<FileError> write(const QString& fileName, const QStringList& lines, Mode mode,
@@ -31,7 +33,16 @@ struct ReadResult {
     std::optional<FileError> error;
 };
 ReadResult read(const QString& fileName);
+// From where the device stands to its end; a closed device is opened for reading and closed again.
 ReadResult read(QIODevice& device, const QString& fileName);
+
+// The same as one string: for large files, whose lines are better not copied one by one.
+struct TextReadResult {
+    QString text;
+    std::optional<FileError> error;
+};
+TextReadResult readText(const QString& fileName);
+TextReadResult readText(QIODevice& device, const QString& fileName);
 
 } // namespace Cp1251TextFile
 

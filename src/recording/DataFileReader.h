@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTime>
 #include <optional>
 
@@ -35,6 +36,9 @@ class DataFileReader {
 public:
     explicit DataFileReader(const TextFormats& formats);
     DataFileContent read(const QStringList& lines) const;
+    // The same from the whole text of a file (see Cp1251TextFile::readText): lines end in CR, LF
+    // or CR LF. Faster for large files, as only the time texts are copied.
+    DataFileContent readText(QStringView text) const;
 
 private:
     const TextFormats& formats_;

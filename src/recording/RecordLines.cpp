@@ -2,13 +2,30 @@
 
 namespace vezha::RecordLines {
 
-QString displayDayHeader(const QString& d) { return "------- " + d + " -------"; }
-QString displayHeading1() { return {}; }
-QString displayHeading2() { return {}; }
-QString logDayHeader(const QString& d) { return "----- " + d + " -----"; }
-QString logHeading1() { return {}; }
-QString logHeading2() { return {}; }
-QString sampleLine(const QString& t, const QString& v) { return t + "   -   " + v; }
-QString endLine() { return QString(31, '-'); }
+// Every space below is part of the file formats; the last "C" is Latin.
+QString displayDayHeader(const QString& dateText) {
+    return QStringLiteral("------- ") + dateText + QStringLiteral(" -------");
+}
+QString displayHeading1() {
+    return QStringLiteral("  Час             Темп");
+}
+QString displayHeading2() {
+    return QStringLiteral(" виміру            C");
+}
+QString logDayHeader(const QString& dateText) {
+    return QStringLiteral("----- ") + dateText + QStringLiteral(" -----");
+}
+QString logHeading1() {
+    return QStringLiteral("  Час          Темп");
+}
+QString logHeading2() {
+    return QStringLiteral(" виміру         C");
+}
+QString sampleLine(const QString& timeText, const QString& valueText) {
+    return timeText + QStringLiteral("   -   ") + valueText;
+}
+QString endLine() {
+    return QString(31, u'-');
+}
 
 } // namespace vezha::RecordLines

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateTimePattern.h"
 #include "LocaleFormats.h"
 #include "Parsed.h"
 
@@ -12,6 +13,8 @@ namespace vezha {
 class DateSeparatorRule;
 
 // Date, time and value texts of records and the status bar, and their parsing for data files.
+// The formats are read once, at construction; formatting and parsing are cheap enough for every
+// line of a large data file.
 class TextFormats {
 public:
     TextFormats(LocaleFormats formats, const DateSeparatorRule& rule);
@@ -24,18 +27,28 @@ public:
     static QString valueText(qint32 value);
 
     // Date text in the current short date format and separator. Where the locale's separator is
-    // "/", both "/" and "-" are accepted, whatever the rule says.
+    // "/", both "/" and "-" are accepted, whatever the rule says. A two-digit year is taken to lie
+    // within fifty years of the current one.
     Parsed<QDate> parseDate(QStringView text) const;
-    // Hours and minutes, optional seconds, the locale's time separator, optional AM/PM marker.
+    // Hours and minutes, optional seconds, the locale's time separator, optional AM/PM marker
+    // (any letter case); with a marker the hours count to twelve.
     Parsed<QTime> parseTime(QStringView text) const;
-    // Decimal integer within 32 bits, optional sign; "0042" is 42.
+    // Decimal integer within 32 bits, optional sign; "0042" is 42. No spaces.
     static Parsed<qint32> parseValue(QStringView text);
 
     const LocaleFormats& locale() const { return formats_; }
 
 private:
+    bool slashBecomesDash() const;
+
     LocaleFormats formats_;
     const DateSeparatorRule& rule_;
+    DateTimePattern date_;
+    DateTimePattern time_;
+    QChar localeDateSeparator_; // null where the date fields are not separated
+    QChar timeSeparator_;       // the locale's; matches the separator the time format shows
+    QChar formatTimeSeparator_;
+    int centuryStart_ = 1950; // first year a two-digit year can stand for
 };
 
 } // namespace vezha

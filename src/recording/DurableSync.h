@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QFile;
+
+namespace vezha {
+
+// Asks the operating system to put what was written to an open file on the disk itself, not only
+// in its cache, so that a power cut right after a record step loses nothing.
+namespace DurableSync {
+// nullopt on success, else the operating system's reason. The file must be open and flushed.
+std::optional<QString> toDisk(QFile& file);
+} // namespace DurableSync
+
+} // namespace vezha
