@@ -2,6 +2,7 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
+#include "widgets/ScreenshotTour.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -19,12 +20,22 @@ int main(int argc, char** argv) {
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
 
-    TForm1 Form1;
+    const QString screenshots = ScreenshotTour::requestedFolder(QApplication::arguments());
+    std::unique_ptr<ScreenshotTour> tour;
+    TForm1Services services;
+    if (!screenshots.isEmpty()) {
+        tour = std::make_unique<ScreenshotTour>(screenshots);
+        services.prompts = &tour->prompts();
+    }
+
+    TForm1 Form1(services);
     TForm4 Form4(&Form1);
     TForm5 Form5(&Form1);
     TForm6 Form6(Form1.graph(), Form1.formats(), Form1.clock());
     Form1.setWindows(&Form4, &Form5, &Form6);
 
     Form1.show();
+    if (tour)
+        tour->start(Form1, Form4, Form5, Form6);
     return app.exec();
 }

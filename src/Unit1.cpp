@@ -135,6 +135,9 @@ void TForm1::createControls() {
 
     Label3 = place(new QLabel(QStringLiteral("Поточна температура"), c), "Label3",
                    QRect(104, 16, 110, 13));
+    // The label sizes itself to its text, which a substitute font may make a little wider.
+    Label3->setMinimumSize(110, 13);
+    Label3->adjustSize();
 
     Edit1 = place(new QLineEdit(c), "Edit1", QRect(112, 32, 102, 50));
     Edit1->setReadOnly(true);

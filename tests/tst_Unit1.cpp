@@ -148,7 +148,13 @@ void TestUnit1::controls() {
     Rig rig;
     QWidget* w = child(rig.form.get(), name);
     QVERIFY2(w, qPrintable(name));
-    QCOMPARE(w->geometry(), geometry);
+    if (name == "Label3") { // sized to its text, which must fit whatever the font
+        QCOMPARE(w->pos(), geometry.topLeft());
+        QVERIFY(w->width() >= geometry.width() && w->height() >= geometry.height());
+        QVERIFY(w->width() >= w->sizeHint().width());
+    } else {
+        QCOMPARE(w->geometry(), geometry);
+    }
     QCOMPARE(textOf(w), text);
     QCOMPARE(w->property(StatusHint::property).toString(), hint);
     QCOMPARE(w->toolTip(), QString()); // hints only in the status bar
