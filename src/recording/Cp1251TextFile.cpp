@@ -98,19 +98,35 @@ QStringList decode(const QByteArray& bytes) {
 std::optional<FileError> write(const QString& fileName, const QStringList& lines, Mode mode,
                                Sync sync) {
     QFile file(fileName);
+    // Unbuffered: every byte goes to the system at once, so a failure is seen here with its
+    // reason, and nothing left in a buffer can reach the file later, when closing it.
     const QIODevice::OpenMode openMode =
-        QIODevice::WriteOnly | (mode == Mode::Truncate ? QIODevice::Truncate : QIODevice::Append);
+        QIODevice::WriteOnly | QIODevice::Unbuffered |
+        (mode == Mode::Truncate ? QIODevice::Truncate : QIODevice::Append);
     if (!file.open(openMode))
         return writeError(fileName, file.errorString());
+    const qint64 sizeBefore = file.size();
 
     const QByteArray bytes = encode(lines);
     std::optional<FileError> error;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        error = writeError(fileName, file.errorString());
-    } else if (sync == Sync::Durable) {
+    // The system may take part of the bytes (a nearly full disk); asking again for the rest then
+    // fails with the reason.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            error = writeError(fileName, file.errorString());
+            break;
+        }
+        done += written;
+    }
+    if (!error && sync == Sync::Durable) {
         if (const auto reason = DurableSync::toDisk(file))
             error = writeError(fileName, *reason);
     }
+    // Half a line, or a data record without its value, would spoil the file for good: the lines
+    // of a failed call are taken back.
+    if (error)
+        file.resize(sizeBefore);
     file.close(); // also after a failure: no file stays open
     if (!error && file.error() != QFileDevice::NoError)
         error = writeError(fileName, file.errorString());

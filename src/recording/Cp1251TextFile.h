@@ -24,7 +24,8 @@ QStringList decode(const QByteArray& bytes);
 // The whole text, line ends kept: one string however many lines (see TextLineCursor).
 QString decodeText(const QByteArray& bytes);
 
-// Creates (or truncates) or appends; nullopt on success.
+// Creates (or truncates) or appends; nullopt on success. A failure names the file and the
+// system's reason, and takes back whatever part of the lines reached the file.
 std::optional<FileError> write(const QString& fileName, const QStringList& lines, Mode mode,
                                Sync sync = Sync::None);
 

@@ -259,7 +259,7 @@ QString DateTimePattern::separator() const {
         if (!fieldFollows)
             break;
         for (QChar c : token.text) {
-            if (c.isLetter() || c.category() == QChar::Other_Format)
+            if (c.isLetterOrNumber() || c.isMark() || c.category() == QChar::Other_Format)
                 continue;
             if (c.isSpace()) {
                 if (space.isNull())

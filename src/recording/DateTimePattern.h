@@ -48,7 +48,7 @@ public:
     // around it: "HH:mm:ss t" becomes "HH:mm:ss", "H:mm:ss (t)" becomes "H:mm:ss".
     void removeTimeZone();
 
-    // The first character between two fields that is neither a letter nor an invisible mark,
+    // The first character between two fields that is neither a letter, a digit nor a mark,
     // preferring punctuation over a space; empty when the fields are not separated at all.
     QString separator() const;
 

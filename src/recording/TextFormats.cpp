@@ -113,8 +113,12 @@ template <class NameOf> int matchName(Cursor& cursor, int count, NameOf nameOf) 
     return best;
 }
 
+// The message names the text; a line of a damaged file can be megabytes long, so only its start.
 QString quotedError(QStringView text, const char* what) {
-    return QStringLiteral("«%1» — %2").arg(text, QString::fromUtf8(what));
+    constexpr qsizetype kShown = 40;
+    const QString shown =
+        text.size() <= kShown ? text.toString() : text.first(kShown).toString() + u'…';
+    return QStringLiteral("«%1» — %2").arg(shown, QString::fromUtf8(what));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <system_error>
 
 using namespace vezha;
 using Cp1251TextFile::Mode;
@@ -127,6 +128,19 @@ INSTANTIATE_TEST_SUITE_P(Paths, WriteFailure,
                                          BadPathCase{"throughAFile", "plain/run.txt"},
                                          BadPathCase{"aFolder", "."}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp1251TextFile, aFullDiskIsReportedWithItsReason) {
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const QStringList lines(2000, "15.12.2026"); // more than any buffer holds
+    for (const QStringList& what : {QStringList{"1"}, lines}) {
+        const auto error = Cp1251TextFile::write("/dev/full", what, Mode::Append);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(
+            error->reason,
+            QString::fromStdString(std::make_error_code(std::errc::no_space_on_device).message()));
+    }
+}
 
 TEST(Cp1251TextFile, readingAFolderOrAMissingFileIsAnError) {
     TempDir dir;

@@ -223,6 +223,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"12 ", std::nullopt}, ValueCase{"1e3", std::nullopt},
                     ValueCase{"abc", std::nullopt}, ValueCase{"١٢", std::nullopt}));
 
+TEST(TextFormats, errorsShowOnlyTheStartOfALongText) {
+    DateSeparatorRule rule;
+    const TextFormats uk(LocaleFormats::fromLocale(QLocale("uk_UA")), rule);
+    const QString huge(1 << 20, u'7');
+    for (const QString& error : {uk.parseDate(huge).error, uk.parseTime(huge).error,
+                                 TextFormats::parseValue(huge).error}) {
+        EXPECT_TRUE(error.startsWith("«" + QString(40, u'7') + "…»")) << str(error.left(80));
+        EXPECT_LT(error.size(), 80);
+    }
+}
+
 TEST(TextFormats, valueTextIsPlainDecimal) {
     EXPECT_EQ(str(TextFormats::valueText(42)), "42");
     EXPECT_EQ(str(TextFormats::valueText(0)), "0");
