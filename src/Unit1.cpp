@@ -24,10 +24,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSlider>
+#include <QTableView>
 
 namespace {
 
@@ -202,15 +203,24 @@ void TForm1::createControls() {
     updatePortFocus();
 
     memoModel_ = new DisplayListModel(*display_, this);
-    Memo3 = place(new QListView(c), "Memo3", QRect(408, 0, 223, 323));
+    // One column without headers or grid: a list that stays fast with a million lines, since
+    // rows of a fixed height need no layout pass over all of them when one is added.
+    Memo3 = place(new QTableView(c), "Memo3", QRect(408, 0, 223, 323));
     Memo3->setModel(memoModel_);
-    Memo3->setUniformItemSizes(true); // a million lines stay fast
+    Memo3->setFont(Resources::sansFont(16));
+    Memo3->horizontalHeader()->hide();
+    Memo3->horizontalHeader()->setStretchLastSection(true);
+    Memo3->verticalHeader()->hide();
+    Memo3->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Memo3->verticalHeader()->setDefaultSectionSize(QFontMetrics(Memo3->font()).height());
+    Memo3->setShowGrid(false);
+    Memo3->setWordWrap(false);
+    Memo3->setTextElideMode(Qt::ElideNone);
     Memo3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Memo3->setSelectionMode(QAbstractItemView::NoSelection);
     Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo3->setFocusPolicy(Qt::ClickFocus);
-    Memo3->setFont(Resources::sansFont(16));
     StatusHint::set(Memo3, QStringLiteral("Дані для збереження"));
 
     // Three panels; the last one reaches to the right edge, as a status bar's last part does.
@@ -303,7 +313,16 @@ void TForm1::connectLogic() {
                 if (form6_)
                     form6_->setWindowTitle(caption);
             });
-    connect(memoModel_, &DisplayListModel::rowsAppended, Memo3, &QListView::scrollToBottom);
+    // A burst of lines scrolls once.
+    connect(memoModel_, &DisplayListModel::rowsAppended, Memo3, [this] {
+        if (scrollPending_)
+            return;
+        scrollPending_ = true;
+        QTimer::singleShot(0, Memo3, [this] {
+            scrollPending_ = false;
+            Memo3->scrollToBottom();
+        });
+    });
 }
 
 void TForm1::setWindows(TForm4* form4, TForm5* form5, TForm6* form6) {

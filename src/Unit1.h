@@ -12,7 +12,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QTableView;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -89,7 +89,7 @@ public:
     QRadioButton* RadioButton3 = nullptr;
     QRadioButton* RadioButton4 = nullptr;
     QRadioButton* RadioButton5 = nullptr;
-    QListView* Memo3 = nullptr;
+    QTableView* Memo3 = nullptr;
     QWidget* StatusBar1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QAction* N3 = nullptr;
@@ -154,6 +154,7 @@ private:
 
     QString helpProgram_;
     bool placed_ = false;
+    bool scrollPending_ = false;
     QWidget* client_ = nullptr;
     QLabel* panels_[3] = {};
     DisplayListModel* memoModel_ = nullptr;
