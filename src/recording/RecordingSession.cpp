@@ -79,6 +79,7 @@ bool RecordingSession::setUpSession(const QString& name) {
     const QDate today = p_.clock.now().date();
     const QString date = p_.formats.dateText(today);
     sessionDate_ = today;
+    listDate_ = today;
     p_.display.append(QStringList{RecordLines::displayDayHeader(date),
                                   RecordLines::displayHeading1(), RecordLines::displayHeading2()});
 
@@ -148,8 +149,12 @@ void RecordingSession::recordSample() {
                   GraphPoint::SeriesColour});
     const bool newDay = today != sessionDate_;
     const QString date = newDay ? p_.formats.dateText(today) : QString();
-    if (newDay)
-        p_.display.append(RecordLines::displayDayHeader(date));
+    // Both dates move together while the log can be written; while it cannot, the log's day
+    // header waits for it, and the list must not take one at every reading meanwhile.
+    if (today != listDate_) {
+        p_.display.append(RecordLines::displayDayHeader(p_.formats.dateText(today)));
+        listDate_ = today;
+    }
     p_.display.append(RecordLines::sampleLine(time, value));
 
     if (baseName_.isEmpty())

@@ -71,6 +71,7 @@ private:
     QString baseName_;
     bool readingStarted_ = false;
     QDate sessionDate_;
+    QDate listDate_; // of the last day header in the list: the log's may lag while it fails
     bool stopEnabled_ = false;
     bool saveEnabled_ = false;
     bool recordErrorShown_ = false; // a record-step failure was reported and none succeeded since

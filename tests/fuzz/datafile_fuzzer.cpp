@@ -1,0 +1,120 @@
+// libFuzzer target: any bytes, read as a data file the user opens, under several regional
+// settings. Besides crashes and sanitizer reports it stops on a broken promise of the reader:
+// records only from whole three-line records, an error line inside the file (or just past it for
+// a missing line), and texts that parse also written back and parsed again to the same value.
+
+#include "recording/Cp1251TextFile.h"
+#include "recording/DataFileReader.h"
+#include "recording/DateSeparatorRule.h"
+#include "recording/LocaleFormats.h"
+#include "recording/TextFormats.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace vezha;
+
+namespace {
+
+#define CHECK(condition)                                                                           \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
+
+struct Setting {
+    DateSeparatorRule rule;
+    std::unique_ptr<TextFormats> formats;
+};
+
+std::vector<std::unique_ptr<Setting>>& settings() {
+    static std::vector<std::unique_ptr<Setting>> all;
+    return all;
+}
+
+void addSetting(const LocaleFormats& formats, bool slashRule) {
+    auto s = std::make_unique<Setting>();
+    if (slashRule)
+        s->rule.activate();
+    s->formats = std::make_unique<TextFormats>(formats, s->rule);
+    settings().push_back(std::move(s));
+}
+
+// Every line of a file goes through each parser, not only those the reader reaches before the
+// first error. Reading is lenient (a four-digit year where the format has two), so the promise
+// checked is the writer's: a text the program writes for what was read reads back to the same.
+void parseLine(const TextFormats& formats, const QString& line) {
+    if (const auto date = formats.parseDate(line)) {
+        CHECK(date.value->isValid());
+        const QString written = formats.dateText(*date.value);
+        const auto again = formats.parseDate(written);
+        CHECK(again && formats.dateText(*again.value) == written);
+    } else {
+        CHECK(!date.error.isEmpty());
+    }
+    if (const auto time = formats.parseTime(line)) {
+        CHECK(time.value->isValid());
+        const QString written = formats.timeText(*time.value);
+        const auto again = formats.parseTime(written);
+        CHECK(again && formats.timeText(*again.value) == written);
+    } else {
+        CHECK(!time.error.isEmpty());
+    }
+    if (const auto value = TextFormats::parseValue(line)) {
+        const auto again = TextFormats::parseValue(TextFormats::valueText(*value.value));
+        CHECK(again && *again.value == *value.value);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    addSetting({"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, false);
+    addSetting(LocaleFormats::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)), true);
+    addSetting(LocaleFormats::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)), false);
+    addSetting(LocaleFormats::fromLocale(QLocale(QLocale::Korean, QLocale::SouthKorea)), false);
+    // Names of months, a two-digit year, milliseconds and markers of different lengths.
+    addSetting({"d MMMM yy", " ", "h.mm.ss.zzz ap", ".", "a.m.", "p.m. late"}, false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    const Cp1251TextFile::ReadResult file = Cp1251TextFile::read(buffer, QStringLiteral("fuzz"));
+    CHECK(!file.error);
+    const QStringList& lines = file.lines;
+    CHECK(lines == Cp1251TextFile::decode(bytes));
+    for (const QString& line : lines)
+        CHECK(!line.contains(u'\r') && !line.contains(u'\n'));
+
+    for (const auto& setting : settings()) {
+        const TextFormats& formats = *setting->formats;
+        const DataFileContent content = DataFileReader(formats).read(lines);
+        CHECK(content.firstLine.has_value() == !lines.isEmpty());
+        CHECK(content.records.size() <= lines.size() / 3);
+        if (content.error) {
+            CHECK(content.error->line >= 1 && content.error->line <= lines.size() + 2);
+            CHECK(content.error->line > 3 * content.records.size());
+            CHECK(!content.error->message.isEmpty());
+        } else {
+            CHECK(content.records.size() * 3 == lines.size());
+        }
+        for (qsizetype i = 0; i < content.records.size(); ++i) {
+            const DataRecord& r = content.records[i];
+            CHECK(r.date.isValid() && r.time.isValid());
+            CHECK(r.timeText == lines[3 * i + 1]);
+        }
+        // Enough lines to reach every parser's corners without making long files slow.
+        for (qsizetype i = 0; i < lines.size() && i < 32; ++i)
+            parseLine(formats, lines[i]);
+    }
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FakeClock.h"
+#include "ScriptedPrompts.h"
+#include "acquisition/FrameDecoder.h"
+#include "recording/DateSeparatorRule.h"
+#include "recording/DisplayList.h"
+#include "recording/GraphSeries.h"
+#include "recording/ReadingTimers.h"
+#include "recording/RecordingSession.h"
+#include "recording/TextFormats.h"
+
+#include <QFile>
+#include <QString>
+#include <chrono>
+
+// A recording session on its real parts, with a scripted clock and scripted answers, for tests
+// that drive it through faults of the disk or of the files it reads.
+struct SessionRig {
+    FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0))};
+    ScriptedPrompts prompts;
+    vezha::DateSeparatorRule rule;
+    vezha::TextFormats formats{vezha::LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}},
+                               rule};
+    vezha::FrameDecoder decoder;
+    vezha::ReadingTimers timers;
+    vezha::DisplayList display;
+    vezha::GraphSeries graph;
+    vezha::RecordingSession session{
+        {formats, rule, decoder, clock, prompts, timers, display, graph}};
+
+    // Sets up a session under `base` (the save dialog answers it) and starts reading.
+    bool start(const QString& base) {
+        prompts.saveAnswers.enqueue(base);
+        session.dataPressed();
+        return session.baseName() == base;
+    }
+    // One timed reading of `value`, `after` the previous one.
+    void tick(qint32 value, std::chrono::milliseconds after = std::chrono::seconds(1)) {
+        clock.advance(after);
+        decoder.CurrentTemp = value;
+        session.recordSample();
+    }
+    int errors() const { return prompts.count(QStringLiteral("error:")); }
+
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static bool writeFile(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+    }
+};

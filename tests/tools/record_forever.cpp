@@ -1,0 +1,80 @@
+// Records readings into a session as fast as it can until it is killed, announcing each reading
+// on standard output once both session files hold it: "recorded N", N counting from 1, with N as
+// the reading's value. The kill test stops it with SIGKILL and checks what the files kept.
+//
+// Usage: record_forever BASE_NAME
+
+#include "acquisition/FrameDecoder.h"
+#include "recording/Clock.h"
+#include "recording/DateSeparatorRule.h"
+#include "recording/DisplayList.h"
+#include "recording/GraphSeries.h"
+#include "recording/LocaleFormats.h"
+#include "recording/Prompts.h"
+#include "recording/ReadingTimers.h"
+#include "recording/RecordingSession.h"
+#include "recording/TextFormats.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Confirms every question with the name from the command line; any error ends the run, so that
+// an announced reading is always one that was written.
+class AutoPrompts final : public vezha::Prompts {
+public:
+    explicit AutoPrompts(QString name) : name_(std::move(name)) {}
+
+    std::optional<QString> saveFileName(const QString&, const QString&) override { return name_; }
+    std::optional<QString> openFileName(const QString&) override { return std::nullopt; }
+    bool warningYesNo(const QString&) override { return true; }
+    bool questionYesNo(const QString&, const QString&) override { return true; }
+    void error(const QString& text, const QString& details) override {
+        std::fprintf(stderr, "%s %s\n", qPrintable(text), qPrintable(details));
+        std::exit(2);
+    }
+    void message(const QString& text, const QString& details) override { error(text, details); }
+
+private:
+    QString name_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: record_forever BASE_NAME\n");
+        return 1;
+    }
+    AutoPrompts prompts(QString::fromLocal8Bit(argv[1]));
+    vezha::SystemClock clock;
+    vezha::DateSeparatorRule rule;
+    const vezha::TextFormats formats(
+        vezha::LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
+    vezha::FrameDecoder decoder;
+    vezha::ReadingTimers timers;
+    vezha::DisplayList display;
+    vezha::GraphSeries graph;
+    vezha::RecordingSession session(
+        {formats, rule, decoder, clock, prompts, timers, display, graph});
+
+    session.dataPressed();
+    if (session.baseName().isEmpty())
+        return 1;
+    // The readings come from this loop, not from the timers; no event loop runs.
+    timers.stop();
+    for (qint32 n = 1;; ++n) {
+        decoder.CurrentTemp = n;
+        session.recordSample();
+        std::printf("recorded %d\n", int(n));
+        std::fflush(stdout);
+        // The list and the graph of a long run are of no interest here.
+        if (n % 1000 == 0) {
+            display.clear();
+            graph.clear();
+        }
+    }
+}
