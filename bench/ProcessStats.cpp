@@ -1,0 +1,31 @@
+#include "ProcessStats.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sys/resource.h>
+
+namespace ProcessStats {
+
+double peakResidentMb() {
+    // VmHWM is in kB; ru_maxrss says the same where /proc is missing.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromLatin1(status.readAll());
+        const auto match = QRegularExpression(QStringLiteral("VmHWM:\\s*(\\d+)")).match(text);
+        if (match.hasMatch())
+            return match.captured(1).toDouble() / 1024.0;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace ProcessStats

@@ -1,0 +1,7 @@
+#pragma once
+
+// What this process has used so far, as the system counts it.
+namespace ProcessStats {
+double peakResidentMb(); // the high-water mark of resident memory
+double cpuSeconds();     // user and system time of this process, not of its children
+} // namespace ProcessStats

@@ -1,0 +1,310 @@
+// Вежа's benchmark: opening, drawing, recording and saving with a million records, and the CPU
+// that reading the pyrometer takes. Run as `vezha-bench` it makes its input in a temporary folder,
+// runs each measurement and prints one figure a line ("name: value unit"). The measurements whose
+// memory or CPU must start from a fresh process run in a child: `vezha-bench MODE ARGS...`.
+
+#include "DataFiles.h"
+#include "ProcessStats.h"
+#include "Windows.h"
+
+#include "recording/DateSeparatorRule.h"
+#include "recording/DisplayList.h"
+#include "recording/GraphSeries.h"
+#include "recording/RecordingSession.h"
+#include "recording/TextFormats.h"
+#include "widgets/SeriesChart.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSlider>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMillion = 1'000'000;
+constexpr int kThousand = 1'000;
+constexpr int kRecordSteps = 200;
+constexpr int kReplots = 9;
+constexpr int kReadingSeconds = 30;
+
+void figure(const char* name, double value, const char* unit) {
+    std::printf("%s: %.4g %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// The open button with the prompts answering `fileName`, until the list and the graph hold
+// every record and the windows have taken the news. Seconds.
+double openFile(Windows& w, const QString& fileName, int records) {
+    w.prompts.openName = fileName;
+    auto* model = w.form1->Memo3->model();
+    SeriesChart* chart = w.form6->Chart1;
+    QElapsedTimer timer;
+    timer.start();
+    w.form1->BitBtn5Click();
+    // The list has three heading lines, a header a day after the first and the end line.
+    while (w.form1->graph().count() < records || chart->line()->dataCount() < records ||
+           model->rowCount() < w.form1->display().count())
+        settle();
+    settle(); // what the windows left for the event loop: scrolling, the queued redraw
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (w.prompts.errors > 0 || w.form1->display().count() < records + 4)
+        std::fprintf(stderr, "opening %s went wrong\n", qPrintable(fileName));
+    return seconds;
+}
+
+// The least any reading of the file costs: its bytes and the line ends found in them.
+double floorOf(const QString& fileName, qsizetype* lines) {
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    qsizetype count = 0;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))))) {
+        ++count;
+        ++p;
+    }
+    *lines = count;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// Child: open the million-record file into the shown windows, then redraw and save it.
+int openMode(const QString& dataFile, const QString& folder) {
+    Windows w;
+    w.show();
+    const double open = openFile(w, dataFile, kMillion);
+    const double peak = ProcessStats::peakResidentMb();
+    figure("open_1m_s", open, "s");
+    figure("open_1m_peak_mb", peak, "MB");
+
+    SeriesChart* chart = w.form6->Chart1;
+    std::vector<double> replots;
+    for (int i = 0; i < kReplots; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        chart->replot(QCustomPlot::rpImmediateRefresh);
+        replots.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    figure("replot_1m_ms", median(replots), "ms");
+
+    w.prompts.saveName = folder + QStringLiteral("/saved");
+    QElapsedTimer timer;
+    timer.start();
+    w.form1->N3Click();
+    figure("save_as_1m_s", timer.nsecsElapsed() / 1e9, "s");
+    if (!QFile::exists(w.prompts.saveName + QStringLiteral(" .txt")))
+        std::fprintf(stderr, "save-as wrote nothing\n");
+
+    qsizetype lines = 0;
+    std::vector<double> floors;
+    for (int i = 0; i < 3; ++i)
+        floors.push_back(floorOf(dataFile, &lines));
+    if (lines != 3 * qsizetype(kMillion))
+        std::fprintf(stderr, "the floor counted %lld lines\n", static_cast<long long>(lines));
+    figure("floor_1m_s", median(floors), "s");
+    return 0;
+}
+
+// Child: a running session over an opened file of `records` records; the time of one record
+// step, the handler alone (the redraw it asks for comes later, from the event loop).
+int recordMode(const QString& dataFile, int records, const QString& folder, const char* name) {
+    Windows w;
+    w.show();
+    openFile(w, dataFile, records);
+    w.form1->TrackBar1->setValue(3000); // no timed reading gets in the way
+    w.prompts.saveName = folder + QStringLiteral("/session");
+    w.form1->BitBtn4Click();
+    settle();
+    std::vector<double> steps;
+    for (int i = 0; i < kRecordSteps; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        w.form1->RecordSample();
+        steps.push_back(timer.nsecsElapsed() / 1e3);
+        settle();
+    }
+    if (w.form1->graph().count() != records + kRecordSteps || w.prompts.errors > 0)
+        std::fprintf(stderr, "recording went wrong\n");
+    figure(name, median(steps), "us");
+    return 0;
+}
+
+// Child: Вежа reading the simulated pyrometer on COM1 for half a minute, as after a press of the
+// data button with the longest record interval; its CPU time as a share of one core.
+int readingMode() {
+    QProcess sim;
+    sim.start(QStringLiteral(VEZHA_SIM_PATH),
+              {QStringLiteral("--pty"), QStringLiteral("--value"), QStringLiteral("1000")});
+    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "the simulator did not start\n");
+        return 1;
+    }
+    const QString pty = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEZHA_COM1"), pty);
+
+    QTemporaryDir folder;
+    Windows w(Windows::Port::Real, env);
+    w.form1->show();
+    w.prompts.saveName = folder.filePath(QStringLiteral("reading"));
+    w.form1->TrackBar1->setValue(3000);
+    w.form1->BitBtn4Click();
+
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit); // the first opens and frames
+    loop.exec();
+    const double before = ProcessStats::cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTimer::singleShot(kReadingSeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double cpu = ProcessStats::cpuSeconds() - before;
+    const double seconds = wall.nsecsElapsed() / 1e9;
+    if (w.form1->Edit1->text() != QStringLiteral("1000") || w.prompts.errors > 0)
+        std::fprintf(stderr, "reading went wrong: the box shows «%s»\n",
+                     qPrintable(w.form1->Edit1->text()));
+    figure("reading_cpu_pct", 100.0 * cpu / seconds, "%");
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return 0;
+}
+
+double gnuplotSeconds(const QString& xyFile, const QString& png) {
+    const QString script =
+        QStringLiteral("set terminal png size 624,392; set output '%1'; set logscale x; "
+                       "unset key; plot '%2' using 1:2 with lines lc rgb 'red'")
+            .arg(png, xyFile);
+    QProcess gnuplot;
+    QElapsedTimer timer;
+    timer.start();
+    gnuplot.start(QStringLiteral("gnuplot"), {QStringLiteral("-e"), script});
+    if (!gnuplot.waitForFinished(-1) || gnuplot.exitCode() != 0) {
+        std::fprintf(stderr, "gnuplot failed: %s\n", gnuplot.readAllStandardError().constData());
+        return 0;
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+std::optional<double> valueOf(const QByteArray& output, const char* name) {
+    for (const QByteArray& line : output.split('\n')) {
+        const QByteArray prefix = QByteArray(name) + ": ";
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).split(' ').front().toDouble();
+    }
+    return std::nullopt;
+}
+
+// The whole run: input, every figure, and the ratios between them.
+int all() {
+    QTemporaryDir folder;
+    QTemporaryDir memoryFolder(QStringLiteral("/dev/shm/vezha-bench-XXXXXX"));
+    const QString million = folder.filePath(QStringLiteral("million.grf"));
+    const QString thousand = folder.filePath(QStringLiteral("thousand.grf"));
+    const QString xy = folder.filePath(QStringLiteral("million.xy"));
+    {
+        vezha::DateSeparatorRule rule;
+        const vezha::TextFormats formats(benchLocale(), rule);
+        if (!DataFiles::writeDataFile(million, kMillion, formats) ||
+            !DataFiles::writeDataFile(thousand, kThousand, formats) ||
+            !DataFiles::writeXyFile(xy, kMillion))
+            return 1;
+    }
+
+    // Children print their figures; the parent keeps a copy for the ratios.
+    QByteArray output;
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), arguments);
+        const bool ok = process.waitForFinished(-1) && process.exitCode() == 0;
+        const QByteArray text = process.readAllStandardOutput();
+        std::fputs(text.constData(), stdout);
+        std::fflush(stdout);
+        output += text;
+        if (!ok)
+            std::fprintf(stderr, "%s failed\n", qPrintable(arguments.join(u' ')));
+        return ok;
+    };
+    bool ok = run({QStringLiteral("open"), million, folder.path()});
+    const auto open = valueOf(output, "open_1m_s");
+    const auto floor = valueOf(output, "floor_1m_s");
+    if (open && floor && *floor > 0)
+        figure("open_over_floor", *open / *floor, "x");
+
+    const double gnuplot = gnuplotSeconds(xy, folder.filePath(QStringLiteral("million.png")));
+    figure("gnuplot_1m_s", gnuplot, "s");
+    if (open && gnuplot > 0)
+        figure("open_over_gnuplot", *open / gnuplot, "x");
+
+    ok = run({QStringLiteral("record"), thousand, QString::number(kThousand), folder.path(),
+              QStringLiteral("record_step_us_1k")}) &&
+         ok;
+    ok = run({QStringLiteral("record"), million, QString::number(kMillion), folder.path(),
+              QStringLiteral("record_step_us_1m")}) &&
+         ok;
+    const auto step1k = valueOf(output, "record_step_us_1k");
+    const auto step1m = valueOf(output, "record_step_us_1m");
+    if (step1k && step1m && *step1k > 0)
+        figure("record_growth", *step1m / *step1k, "x");
+    // The same in a memory folder, where syncing to the disk costs nothing: the step's own work.
+    if (memoryFolder.isValid()) {
+        ok = run({QStringLiteral("record"), thousand, QString::number(kThousand),
+                  memoryFolder.path(), QStringLiteral("record_step_nosync_us_1k")}) &&
+             ok;
+        ok = run({QStringLiteral("record"), million, QString::number(kMillion), memoryFolder.path(),
+                  QStringLiteral("record_step_nosync_us_1m")}) &&
+             ok;
+        const auto fast1k = valueOf(output, "record_step_nosync_us_1k");
+        const auto fast1m = valueOf(output, "record_step_nosync_us_1m");
+        if (fast1k && fast1m && *fast1k > 0)
+            figure("record_growth_nosync", *fast1m / *fast1k, "x");
+    }
+
+    ok = run({QStringLiteral("reading")}) && ok;
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString mode = args.value(1);
+    if (mode == QStringLiteral("open") && args.size() == 4)
+        return openMode(args[2], args[3]);
+    if (mode == QStringLiteral("record") && args.size() == 6)
+        return recordMode(args[2], args[3].toInt(), args[4], qPrintable(args[5]));
+    if (mode == QStringLiteral("reading"))
+        return readingMode();
+    if (mode.isEmpty())
+        return all();
+    std::fprintf(stderr, "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading]\n");
+    return 2;
+}
