@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextCodec>
 #include <array>
 #include <system_error>
@@ -18,21 +19,60 @@ QTextCodec& codec() {
     return *windows1251;
 }
 
-// The code page maps every byte to exactly one character, so a table taken from the codec once
-// decodes a large file in a single pass without the codec's per-call overhead.
-const std::array<char16_t, 256>& byteToChar() {
-    static const std::array<char16_t, 256> table = [] {
-        QByteArray bytes(256, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i)
-            bytes[i] = char(i);
-        const QString chars = codec().toUnicode(bytes);
-        Q_ASSERT(chars.size() == 256);
-        std::array<char16_t, 256> result{};
-        for (int i = 0; i < 256; ++i)
-            result[i] = i < chars.size() ? chars[i].unicode() : char16_t(i);
+// The bytes each character is written as, for the characters the code page has; the rest go
+// through the codec, which decides what stands in for them.
+struct CharToByte {
+    std::array<char, 128> ascii{}; // the first 128 characters are the same bytes, but ask anyway
+    std::array<bool, 128> asciiOk{};
+    QHash<char16_t, char> upper; // characters from 128 up
+};
+
+const CharToByte& charToByte() {
+    static const CharToByte table = [] {
+        CharToByte result;
+        const auto& chars = characters();
+        for (int i = 0; i < 256; ++i) {
+            const char16_t c = chars[std::size_t(i)];
+            // A character that two bytes decode to has no single way back: leave it to the codec.
+            if (c < 128) {
+                if (!result.asciiOk[c] &&
+                    codec().fromUnicode(QString(QChar(c))) == QByteArray(1, char(i))) {
+                    result.ascii[c] = char(i);
+                    result.asciiOk[c] = true;
+                }
+            } else if (!result.upper.contains(c) &&
+                       codec().fromUnicode(QString(QChar(c))) == QByteArray(1, char(i))) {
+                result.upper.insert(c, char(i));
+            }
+        }
         return result;
     }();
     return table;
+}
+
+// One line and its CR LF in the code page's bytes; false, with `out` as it was, when the line has
+// a character the table does not know.
+bool encodeLine(const QString& line, QByteArray& out) {
+    const CharToByte& table = charToByte();
+    const qsizetype start = out.size();
+    out.resize(start + line.size() + 2);
+    char* dst = out.data() + start;
+    for (const QChar qc : line) {
+        const char16_t c = qc.unicode();
+        if (c < 128 && table.asciiOk[c]) {
+            *dst++ = table.ascii[c];
+            continue;
+        }
+        const auto it = c >= 128 ? table.upper.constFind(c) : table.upper.constEnd();
+        if (it == table.upper.constEnd()) {
+            out.truncate(start);
+            return false;
+        }
+        *dst++ = it.value();
+    }
+    *dst++ = '\r';
+    *dst++ = '\n';
+    return true;
 }
 
 FileError writeError(const QString& fileName, const QString& reason) {
@@ -45,21 +85,40 @@ FileError readError(const QString& fileName, const QString& reason) {
 
 } // namespace
 
+// The code page maps every byte to exactly one character, so a table taken from the codec once
+// decodes a large file in a single pass without the codec's per-call overhead.
+const std::array<char16_t, 256>& characters() {
+    static const std::array<char16_t, 256> table = [] {
+        QByteArray bytes(256, Qt::Uninitialized);
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = char(i);
+        const QString chars = codec().toUnicode(bytes);
+        Q_ASSERT(chars.size() == 256);
+        std::array<char16_t, 256> result{};
+        for (int i = 0; i < 256; ++i)
+            result[std::size_t(i)] = i < chars.size() ? chars[i].unicode() : char16_t(i);
+        return result;
+    }();
+    return table;
+}
+
 QByteArray encode(const QStringList& lines) {
+    // Line by line through a table: a million lines go in one pass and one buffer. A line with a
+    // character the table lacks goes through the codec, as a whole, as it always did.
     qsizetype size = 0;
     for (const QString& line : lines)
         size += line.size() + 2;
-    QString text;
-    text.reserve(size);
+    QByteArray bytes;
+    bytes.reserve(size);
     for (const QString& line : lines) {
-        text += line;
-        text += u"\r\n";
+        if (!encodeLine(line, bytes))
+            bytes += codec().fromUnicode(line + QStringLiteral("\r\n"));
     }
-    return codec().fromUnicode(text);
+    return bytes;
 }
 
 QStringList decode(const QByteArray& bytes) {
-    const auto& table = byteToChar();
+    const auto& table = characters();
     const char* const data = bytes.constData();
     const qsizetype size = bytes.size();
 
@@ -135,13 +194,9 @@ std::optional<FileError> write(const QString& fileName, const QStringList& lines
 
 namespace {
 
-// All bytes of a file, or the reason they could not be read.
-struct Bytes {
-    QByteArray bytes;
-    std::optional<FileError> error;
-};
+using Bytes = BytesReadResult;
 
-Bytes readBytes(QIODevice& device, const QString& fileName) {
+Bytes readAllBytes(QIODevice& device, const QString& fileName) {
     const bool openHere = !device.isOpen();
     if (openHere && !device.open(QIODevice::ReadOnly))
         return {{}, readError(fileName, device.errorString())};
@@ -157,20 +212,20 @@ Bytes readBytes(QIODevice& device, const QString& fileName) {
     return {std::move(bytes), std::nullopt};
 }
 
-Bytes readBytes(const QString& fileName) {
+Bytes readAllBytes(const QString& fileName) {
     // Some systems open a folder for reading without complaint; a folder is no text file.
     if (QFileInfo(fileName).isDir()) {
         const auto reason = std::make_error_code(std::errc::is_a_directory).message();
         return {{}, readError(fileName, QString::fromStdString(reason))};
     }
     QFile file(fileName);
-    return readBytes(file, fileName);
+    return readAllBytes(file, fileName);
 }
 
 } // namespace
 
 QString decodeText(const QByteArray& bytes) {
-    const auto& table = byteToChar();
+    const auto& table = characters();
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (const char byte : bytes)
@@ -178,23 +233,27 @@ QString decodeText(const QByteArray& bytes) {
     return text;
 }
 
+BytesReadResult readBytes(const QString& fileName) {
+    return readAllBytes(fileName);
+}
+
 ReadResult read(const QString& fileName) {
-    Bytes file = readBytes(fileName);
+    Bytes file = readAllBytes(fileName);
     return {decode(file.bytes), std::move(file.error)};
 }
 
 ReadResult read(QIODevice& device, const QString& fileName) {
-    Bytes file = readBytes(device, fileName);
+    Bytes file = readAllBytes(device, fileName);
     return {decode(file.bytes), std::move(file.error)};
 }
 
 TextReadResult readText(const QString& fileName) {
-    Bytes file = readBytes(fileName);
+    Bytes file = readAllBytes(fileName);
     return {decodeText(file.bytes), std::move(file.error)};
 }
 
 TextReadResult readText(QIODevice& device, const QString& fileName) {
-    Bytes file = readBytes(device, fileName);
+    Bytes file = readAllBytes(device, fileName);
     return {decodeText(file.bytes), std::move(file.error)};
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 class QIODevice;
@@ -19,6 +20,8 @@ enum class Mode { Truncate, Append };
 enum class Sync { None, Durable };
 
 QByteArray encode(const QStringList& lines); // each line followed by CR LF
+// The character each byte stands for: the code page maps every byte to exactly one.
+const std::array<char16_t, 256>& characters();
 // Accepts CR, LF and CR LF; a final line end gives no extra empty line.
 QStringList decode(const QByteArray& bytes);
 // The whole text, line ends kept: one string however many lines (see TextLineCursor).
@@ -36,6 +39,13 @@ struct ReadResult {
 ReadResult read(const QString& fileName);
 // From where the device stands to its end; a closed device is opened for reading and closed again.
 ReadResult read(QIODevice& device, const QString& fileName);
+
+// The file's bytes as they are, not decoded: for a reader that decodes as it goes.
+struct BytesReadResult {
+    QByteArray bytes;
+    std::optional<FileError> error;
+};
+BytesReadResult readBytes(const QString& fileName);
 
 // The same as one string: for large files, whose lines are better not copied one by one.
 struct TextReadResult {

@@ -217,27 +217,31 @@ void RecordingSession::openDataFile() {
     p_.display.clear();
     p_.graph.clear();
 
-    const auto file = Cp1251TextFile::read(*name);
+    const auto file = Cp1251TextFile::readBytes(*name);
     if (file.error) {
         p_.prompts.error(file.error->message());
         return;
     }
-    const DataFileContent content = DataFileReader(p_.formats).read(file.lines);
-    if (content.firstLine)
-        emit graphCaptionChanged(*content.firstLine);
-
-    const bool firstDateRead = content.firstLine && !(content.error && content.error->line == 1);
+    // Records go straight into the list's lines and the graph's points as they are read: a large
+    // file is never held a second time as lines or records.
+    const qsizetype expected = file.bytes.size() / 24; // a record takes about 28 bytes
     QStringList lines;
     std::vector<GraphPoint> points;
-    if (firstDateRead) {
-        lines.reserve(content.records.size() + 4);
-        points.reserve(content.records.size());
-        lines << RecordLines::displayDayHeader(*content.firstLine) << RecordLines::displayHeading1()
+    lines.reserve(expected + 8);
+    points.reserve(std::size_t(expected));
+    const auto addHeader = [&](const QString& firstLine) {
+        lines << RecordLines::displayDayHeader(firstLine) << RecordLines::displayHeading1()
               << RecordLines::displayHeading2();
-        QDate first = content.records.isEmpty() ? QDate() : content.records.front().date;
-        QDate textDate;
-        QString dateText;
-        for (const DataRecord& r : content.records) {
+    };
+    QDate first;
+    QDate textDate;
+    QString dateText;
+    const DataFileOutline outline =
+        DataFileReader(p_.formats).readBytes(file.bytes, [&](const DataRecordView& r) {
+            if (lines.isEmpty()) { // the first record's date line is line 0
+                addHeader(r.dateText.toString());
+                first = r.date;
+            }
             // Date texts repeat record after record: format each day once.
             if (r.date != textDate) {
                 textDate = r.date;
@@ -247,20 +251,26 @@ void RecordingSession::openDataFile() {
                 lines << RecordLines::displayDayHeader(dateText);
                 first = r.date;
             }
-            lines << RecordLines::sampleLine(r.timeText, TextFormats::valueText(r.value));
+            const QString time = r.timeText.toString();
+            lines << RecordLines::sampleLine(time, TextFormats::valueText(r.value));
             points.push_back({DateTimeNumber::fromDate(r.date) + DateTimeNumber::fromTime(r.time),
-                              double(r.value), dateText + ' ' + r.timeText, GraphPoint::Blue});
-        }
-        if (!content.error)
-            lines << RecordLines::endLine();
-    }
+                              double(r.value), dateText + u' ' + time, GraphPoint::Blue});
+        });
+    if (outline.firstLine)
+        emit graphCaptionChanged(*outline.firstLine);
+
+    const bool firstDateRead = outline.firstLine && !(outline.error && outline.error->line == 1);
+    if (firstDateRead && lines.isEmpty())
+        addHeader(*outline.firstLine);
+    if (firstDateRead && !outline.error)
+        lines << RecordLines::endLine();
     p_.display.setLines(std::move(lines));
     p_.graph.setPoints(std::move(points));
 
-    if (content.error) {
+    if (outline.error) {
         p_.prompts.error(
             QStringLiteral("Не вдалося прочитати файл даних «%1»").arg(*name),
-            QStringLiteral("Рядок %1: %2").arg(content.error->line).arg(content.error->message));
+            QStringLiteral("Рядок %1: %2").arg(outline.error->line).arg(outline.error->message));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTextCodec>
 #include <gtest/gtest.h>
 #include <system_error>
 
@@ -73,6 +74,13 @@ TEST(Cp1251TextFile, decodesEveryByteOfTheCodePageAndEncodesItBack) {
     EXPECT_EQ(lines[0][0xC0 - 1 - 2], QChar(u'А')); // C0 is the Cyrillic capital A
     EXPECT_EQ(lines[0].back(), QChar(u'я'));
     EXPECT_EQ(Cp1251TextFile::encode(lines), all + "\r\n");
+}
+
+TEST(Cp1251TextFile, aCharacterTheCodePageLacksIsWrittenAsTheCodecWritesIt) {
+    const QStringList lines{"Дані", "a\u4E2D\U0001F600b", "C"};
+    QTextCodec* codec = QTextCodec::codecForName("Windows-1251");
+    ASSERT_NE(codec, nullptr);
+    EXPECT_EQ(Cp1251TextFile::encode(lines), codec->fromUnicode(lines.join("\r\n") + "\r\n"));
 }
 
 TEST(Cp1251TextFile, emptyInputsGiveNoLines) {

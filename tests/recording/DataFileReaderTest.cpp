@@ -18,7 +18,7 @@ std::string str(const QString& s) {
 
 class DataFileReaderTest : public testing::Test {
 protected:
-    // Reads the lines both as a list and as one text, which must agree.
+    // Reads the lines as a list, as one text and as bytes, which must all agree.
     DataFileContent read(const QStringList& lines) {
         const DataFileContent fromList = reader.read(lines);
         const DataFileContent fromText =
@@ -35,6 +35,26 @@ protected:
             EXPECT_EQ(fromText.records[i].time, fromList.records[i].time);
             EXPECT_EQ(fromText.records[i].timeText, fromList.records[i].timeText);
             EXPECT_EQ(fromText.records[i].value, fromList.records[i].value);
+        }
+        // Straight from the bytes, record by record: the same records, the same outcome.
+        QList<DataRecord> fromBytes;
+        const DataFileOutline outline =
+            reader.readBytes(Cp1251TextFile::encode(lines), [&](const DataRecordView& r) {
+                fromBytes.append({r.date, r.time, r.timeText.toString(), r.value});
+            });
+        EXPECT_EQ(outline.firstLine, fromList.firstLine);
+        EXPECT_EQ(outline.records, fromList.records.size());
+        EXPECT_EQ(outline.error.has_value(), fromList.error.has_value());
+        if (outline.error && fromList.error) {
+            EXPECT_EQ(outline.error->line, fromList.error->line);
+            EXPECT_EQ(outline.error->message, fromList.error->message);
+        }
+        EXPECT_EQ(fromBytes.size(), fromList.records.size());
+        for (qsizetype i = 0; i < std::min(fromBytes.size(), fromList.records.size()); ++i) {
+            EXPECT_EQ(fromBytes[i].date, fromList.records[i].date);
+            EXPECT_EQ(fromBytes[i].time, fromList.records[i].time);
+            EXPECT_EQ(fromBytes[i].timeText, fromList.records[i].timeText);
+            EXPECT_EQ(fromBytes[i].value, fromList.records[i].value);
         }
         return fromList;
     }
