@@ -29,6 +29,11 @@ struct BadInput {
     Kind kind = Kind::Bytes;
 };
 
+// The case's name, not its bytes, in test listings.
+void PrintTo(const BadInput& c, std::ostream* os) {
+    *os << c.name;
+}
+
 QString reasonFor(int error) {
     return QString::fromStdString(std::system_category().message(error));
 }

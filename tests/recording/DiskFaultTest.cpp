@@ -53,6 +53,10 @@ struct Fault {
     bool rootCanWriteAnyway; // permissions do not stop root
 };
 
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
+
 bool replaceByFolder(const QString& path) {
     return QFile::remove(path) && QDir().mkdir(path);
 }
