@@ -2,6 +2,7 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
+#include "widgets/Automation.h"
 #include "widgets/ScreenshotTour.h"
 
 #include <QApplication>
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
     Form1.show();
     if (tour)
         tour->start(Form1, Form4, Form5, Form6);
+    const auto automation = Automation::fromArguments(QApplication::arguments(), Form1);
     return app.exec();
 }

@@ -24,6 +24,8 @@ public:
     QString devicePath() const { return devicePath_; }
     // Why the start failed, for a test's failure message.
     QString errorText() const { return errorText_; }
+    // For tests that signal the simulator (suspend it, say); 0 when it is not running.
+    qint64 processId() const { return process_.processId(); }
 
 private:
     QProcess process_;

@@ -1,0 +1,356 @@
+// The main window against a misbehaving pyrometer: the device vanishing while reading, falling
+// silent, sending noise and garbage, and a port some other program holds. Real window offscreen,
+// real serial port on a pseudo-terminal as COM1, real files; only the clock and the answers to
+// dialogs are scripted.
+#include "FakeClock.h"
+#include "PseudoTerminal.h"
+#include "PyrometerSimulator.h"
+#include "ScriptedPrompts.h"
+#include "TempDir.h"
+#include "Unit1.h"
+#include "acquisition/QSerialPortDevice.h"
+#include "recording/Cp1251TextFile.h"
+#include "recording/DisplayList.h"
+#include "recording/GraphSeries.h"
+#include "recording/ReadingTimers.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+
+namespace {
+
+vezha::LocaleFormats testLocale() {
+    return {QStringLiteral("dd.MM.yyyy"), QStringLiteral("."), QStringLiteral("HH:mm:ss"),
+            QStringLiteral(":"),          QString(),           QString()};
+}
+
+const QString sampleAt1020 = QStringLiteral("10:20:30   -   ");
+
+struct Rig {
+    FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30))};
+    ScriptedPrompts prompts;
+    TempDir dir;
+    std::unique_ptr<TForm1> form;
+
+    // COM1 is `port`; the window uses the real serial device.
+    explicit Rig(const QString& port) {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VEZHA_COM1"), port);
+        TForm1Services services;
+        services.clock = &clock;
+        services.prompts = &prompts;
+        services.locale = testLocale();
+        services.environment = env;
+        form = std::make_unique<TForm1>(services);
+        form->show();
+    }
+
+    QString base() const { return dir.file(QStringLiteral("session")); }
+    void pressData() { QTest::mouseClick(form->BitBtn4, Qt::LeftButton); }
+    // A fresh session: the save dialog answered with a name in the test's folder.
+    void startReading() {
+        prompts.saveAnswers.enqueue(base());
+        pressData();
+    }
+    // The sample lines of the display list, below its three header lines.
+    QStringList samples() const { return form->display().lines().mid(3); }
+    bool pollingOff() const {
+        return !form->timers().Timer1.isActive() && !form->timers().Timer2.isActive() &&
+               !form->timers().isReading();
+    }
+};
+
+// What the window should show for a byte stream read one byte at a time, in order: the texts the
+// temperature box takes and the positions the bar takes, each listed when it changes.
+struct Shown {
+    QStringList values;
+    QList<int> bars;
+};
+
+Shown expectedFor(const QByteArray& bytes, int barMinimum, int barMaximum) {
+    Shown shown;
+    int digits[4] = {}; // the last byte of each digit's kind, most significant first
+    int bar = barMinimum;
+    QString value;
+    for (const char c : bytes) {
+        const int b = quint8(c);
+        if (b < 0x10 || b >= 0x50)
+            continue; // noise
+        if (const int position = std::clamp(b, barMinimum, barMaximum); position != bar)
+            shown.bars << (bar = position);
+        digits[b / 16 - 1] = b;
+        if (b >= 0x40) {
+            const int v = (digits[0] & 15) << 12 | (digits[1] & 15) << 8 | (digits[2] & 15) << 4 |
+                          (digits[3] & 15);
+            if (QString::number(v) != value)
+                shown.values << (value = QString::number(v));
+        }
+    }
+    return shown;
+}
+
+QByteArray frame(int value) {
+    QByteArray bytes;
+    for (int digit = 0; digit < 4; ++digit)
+        bytes += char((digit + 1) << 4 | (value >> (12 - 4 * digit) & 15));
+    return bytes;
+}
+
+// Writes that find the line full are dropped, as on a real line, instead of blocking the test.
+void dropWhenFull(const PseudoTerminal& pty) {
+    ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
+}
+
+} // namespace
+
+class TestDeviceFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void deviceVanishingStopsReadingAndKeepsWhatWasRecorded();
+    void silentDeviceKeepsLastValueAndBar_data();
+    void silentDeviceKeepsLastValueAndBar();
+    void onlyDigitFourBytesChangeTheValue();
+    void garbageWhileReadingLeavesWindowWorking();
+    void portHeldByAnotherProgramIsReportedAsBusy();
+};
+
+void TestDeviceFaults::deviceVanishingStopsReadingAndKeepsWhatWasRecorded() {
+    auto pyrometer = std::make_unique<PyrometerSimulator>(QStringLiteral(VEZHA_SIM_PATH),
+                                                          QStringList{"--value", "1000"});
+    QVERIFY2(pyrometer->isRunning(), qPrintable(pyrometer->errorText()));
+    // The port's name is a link, as a udev name for an adapter is, so that once it is gone no
+    // other program's new pseudo-terminal can take its place. The name is unique because lock
+    // files are named after it.
+    TempDir names;
+    const QString port = names.file("pyrometer-" + QFileInfo(names.path()).fileName());
+    QVERIFY(QFile::link(pyrometer->devicePath(), port));
+
+    Rig rig(port);
+    TForm1& form = *rig.form;
+    rig.startReading();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 2, 5000);
+
+    pyrometer.reset();            // its end of the line closes
+    QVERIFY(QFile::remove(port)); // and the name goes, as an unplugged adapter's does
+
+    QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.count("message:"), 1, 3000);
+    QCOMPARE(rig.prompts.asked.last(), QStringLiteral("message:Помилка відкриття порту COM1"));
+    QVERIFY(rig.pollingOff());
+    QVERIFY(form.BitBtn2->isEnabled());
+    QCOMPARE(form.Edit1->text(), QStringLiteral("1000"));
+
+    // Longer than a record interval: no further reading, no second box.
+    const QStringList recorded = rig.samples();
+    QTest::qWait(1500);
+    QCOMPARE(rig.samples(), recorded);
+    QCOMPARE(rig.prompts.count("message:"), 1);
+
+    // Everything recorded before the loss is on screen and in both files.
+    for (const QString& line : recorded)
+        QCOMPARE(line, sampleAt1020 + "1000");
+    QCOMPARE(form.graph().count(), recorded.size());
+    for (const vezha::GraphPoint& point : form.graph().points())
+        QCOMPARE(point.y, 1000.0);
+
+    const auto log = vezha::Cp1251TextFile::read(rig.base() + ".txt");
+    QVERIFY(!log.error);
+    QCOMPARE(log.lines.mid(0, 3),
+             (QStringList{"----- 15.12.2026 -----", "  Час          Темп", " виміру         C"}));
+    QCOMPARE(log.lines.mid(3), recorded);
+
+    const auto data = vezha::Cp1251TextFile::read(rig.base() + ".grf");
+    QVERIFY(!data.error);
+    QStringList expectedData;
+    for (qsizetype i = 0; i < recorded.size(); ++i)
+        expectedData << "15.12.2026"
+                     << "10:20:30"
+                     << "1000";
+    QCOMPARE(data.lines, expectedData);
+}
+
+void TestDeviceFaults::silentDeviceKeepsLastValueAndBar_data() {
+    QTest::addColumn<bool>("suspendSimulator");
+    QTest::newRow("simulator suspended mid-stream") << true;
+    QTest::newRow("line open, nothing sent") << false;
+}
+
+void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
+    QFETCH(bool, suspendSimulator);
+
+    std::unique_ptr<PyrometerSimulator> pyrometer;
+    PseudoTerminal pty;
+    QTimer sender;
+    QString port;
+    if (suspendSimulator) {
+        pyrometer = std::make_unique<PyrometerSimulator>(QStringLiteral(VEZHA_SIM_PATH),
+                                                         QStringList{"--value", "1000"});
+        QVERIFY2(pyrometer->isRunning(), qPrintable(pyrometer->errorText()));
+        port = pyrometer->devicePath();
+    } else {
+        QVERIFY(pty.isValid());
+        dropWhenFull(pty);
+        connect(&sender, &QTimer::timeout, [&] { pty.write(frame(1000)); });
+        sender.start(5);
+        port = pty.slavePath();
+    }
+    const auto resume = qScopeGuard([&] {
+        if (pyrometer)
+            ::kill(pid_t(pyrometer->processId()), SIGCONT);
+    });
+
+    Rig rig(port);
+    TForm1& form = *rig.form;
+    rig.startReading();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
+
+    if (pyrometer)
+        QCOMPARE(::kill(pid_t(pyrometer->processId()), SIGSTOP), 0);
+    else
+        sender.stop();
+    // Whatever was already on its way is read or dropped by the next reopen or two.
+    QTest::qWait(300);
+    const QString value = form.Edit1->text();
+    const int bar = form.ProgressBar1->value();
+    QCOMPARE(value, QStringLiteral("1000"));
+    QVERIFY(bar >= form.ProgressBar1->minimum());
+
+    // Watched for more than a record interval: nothing moves, nothing is reported, reading and
+    // recording go on with the last value.
+    const int samplesBefore = rig.samples().size();
+    QElapsedTimer watched;
+    watched.start();
+    while (watched.elapsed() < 1500) {
+        QTest::qWait(20);
+        QCOMPARE(form.Edit1->text(), value);
+        QCOMPARE(form.ProgressBar1->value(), bar);
+    }
+    QVERIFY(rig.prompts.asked.size() == 1); // the save dialog only
+    QVERIFY(form.timers().isReading());
+    QVERIFY(rig.samples().size() > samplesBefore);
+    QCOMPARE(rig.samples().last(), sampleAt1020 + "1000");
+}
+
+void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    Rig rig(pty.slavePath());
+    TForm1& form = *rig.form;
+    Shown shown;
+    connect(form.Edit1, &QLineEdit::textChanged, [&](const QString& t) { shown.values << t; });
+    connect(form.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { shown.bars << v; });
+
+    // The ticks by hand, so that every byte is read exactly once and in order: one reopen, then
+    // polls. Timers off, nothing is dropped by a later reopen.
+    form.Timer2Timer();
+    QCOMPARE(rig.prompts.asked, QStringList());
+
+    QByteArray bytes;
+    bytes += frame(1000);
+    bytes += QByteArray("\x00\x0F\x50\xFF\x9A", 5); // noise of both kinds
+    bytes += '\x2A';                                // a lone digit 2 moves the bar, not the value
+    bytes += '\x47'; // a lone digit 4 completes a value from the digits kept: 0x0AE7
+    bytes += QByteArray("\x1F\x05\x2F\xA0\x3F\x60\x4F", 7); // 65535 with noise between digits
+    bytes += '\x4F'; // the same digit 4 again: the same value
+    std::mt19937 random(20240615);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    for (int i = 0; i < 1500; ++i)
+        bytes += char(anyByte(random));
+    bytes += frame(0xBEEF);
+    const Shown expected =
+        expectedFor(bytes, form.ProgressBar1->minimum(), form.ProgressBar1->maximum());
+    QCOMPARE(expected.values.mid(0, 3), (QStringList{"1000", "2791", "65535"}));
+    QVERIFY(pty.write(bytes));
+
+    QElapsedTimer polled;
+    polled.start();
+    while ((shown.values.size() < expected.values.size() ||
+            shown.bars.size() < expected.bars.size()) &&
+           polled.elapsed() < 15000)
+        form.Timer1Timer();
+
+    QCOMPARE(shown.values, expected.values);
+    QCOMPARE(shown.bars, expected.bars);
+    QCOMPARE(form.Edit1->text(), QString::number(0xBEEF));
+    QCOMPARE(rig.prompts.asked, QStringList());
+}
+
+void TestDeviceFaults::garbageWhileReadingLeavesWindowWorking() {
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    dropWhenFull(pty);
+    Rig rig(pty.slavePath());
+    TForm1& form = *rig.form;
+    QStringList shown;
+    connect(form.Edit1, &QLineEdit::textChanged, [&](const QString& t) { shown << t; });
+
+    rig.startReading();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    QTimer sender;
+    connect(&sender, &QTimer::timeout, [&] {
+        QByteArray burst;
+        for (int i = 0; i < 64; ++i)
+            burst += char(anyByte(random));
+        pty.write(burst);
+    });
+    sender.start(5);
+    QTest::qWait(1200); // the garbage, across a dozen reopens and a record tick
+    sender.stop();
+
+    // A sound stream afterwards is shown at once: nothing of the garbage sticks.
+    sender.disconnect();
+    connect(&sender, &QTimer::timeout, [&] { pty.write(frame(1234)); });
+    sender.start(5);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1234"), 5000);
+    sender.stop();
+
+    QVERIFY(form.timers().isReading());
+    QCOMPARE(rig.prompts.asked.size(), 1); // the save dialog only
+    for (const QString& text : shown) {
+        bool ok = false;
+        QVERIFY2(text.toUInt(&ok) <= 65535 && ok, qPrintable(text));
+    }
+    for (const QString& line : rig.samples())
+        QVERIFY2(line.startsWith(sampleAt1020) && !line.mid(sampleAt1020.size()).isEmpty(),
+                 qPrintable(line));
+}
+
+void TestDeviceFaults::portHeldByAnotherProgramIsReportedAsBusy() {
+    PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
+    QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
+    vezha::QSerialPortDevice otherProgram;
+    const auto held = otherProgram.open(pyrometer.devicePath());
+    QVERIFY2(!held, qPrintable(held ? held->reason : QString()));
+
+    Rig rig(pyrometer.devicePath());
+    TForm1& form = *rig.form;
+    rig.startReading();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.count("message:"), 1, 3000);
+    QCOMPARE(rig.prompts.asked.last(), QStringLiteral("message:Помилка відкриття порту COM1"));
+    const QString details = rig.prompts.errorDetails.last();
+    QVERIFY2(details.contains(pyrometer.devicePath()), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("Порт зайнятий іншою програмою")),
+             qPrintable(details));
+    QVERIFY2(!details.contains(QStringLiteral("dialout")), qPrintable(details));
+    QVERIFY(rig.pollingOff());
+
+    // Once the other program lets go, the data button reads the device with the same session.
+    otherProgram.close();
+    rig.pressData();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
+    QCOMPARE(rig.prompts.count("message:"), 1);
+    QCOMPARE(rig.prompts.count("save:"), 1);
+}
+
+QTEST_MAIN(TestDeviceFaults)
+#include "tst_DeviceFaults.moc"
