@@ -213,12 +213,14 @@ void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
     rig.startReading();
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
 
+    int reopens = 0;
+    connect(&form.timers().Timer2, &QTimer::timeout, [&] { ++reopens; });
     if (pyrometer)
         QCOMPARE(::kill(pid_t(pyrometer->processId()), SIGSTOP), 0);
     else
         sender.stop();
-    // Whatever was already on its way is read or dropped by the next reopen or two.
-    QTest::qWait(300);
+    // Whatever was already on its way is dropped by the next reopen; the one after starts clean.
+    QTRY_VERIFY_WITH_TIMEOUT(reopens >= 2, 5000);
     const QString value = form.Edit1->text();
     const int bar = form.ProgressBar1->value();
     QCOMPARE(value, QStringLiteral("1000"));
