@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes, read as a data file the user opens, under several regional
 // settings. Besides crashes and sanitizer reports it stops on a broken promise of the reader:
-// records only from whole three-line records, an error line inside the file (or just past it for
-// a missing line), and texts that parse also written back and parsed again to the same value.
+// the ways of reading a file (lines, whole text, bytes record by record) agree; records come only
+// from whole three-line records; an error line lies inside the file (or just past it for a
+// missing line); and what the program writes for a text it read reads back the same.
 
 #include "recording/Cp1251TextFile.h"
 #include "recording/DataFileReader.h"
@@ -95,9 +96,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& line : lines)
         CHECK(!line.contains(u'\r') && !line.contains(u'\n'));
 
+    const QString text = Cp1251TextFile::decodeText(bytes);
+
     for (const auto& setting : settings()) {
         const TextFormats& formats = *setting->formats;
-        const DataFileContent content = DataFileReader(formats).read(lines);
+        const DataFileReader reader(formats);
+        const DataFileContent content = reader.read(lines);
+
+        // The three ways of reading a file agree on every record and on the error.
+        const DataFileContent fromText = reader.readText(text);
+        QList<DataRecord> streamed;
+        const DataFileOutline outline = reader.readBytes(bytes, [&](const DataRecordView& r) {
+            CHECK(3 * streamed.size() < lines.size() && r.dateText == lines[3 * streamed.size()]);
+            streamed.append(DataRecord{r.date, r.time, r.timeText.toString(), r.value});
+        });
+        const QList<DataRecord>* const others[] = {&fromText.records, &streamed};
+        for (const QList<DataRecord>* other : others) {
+            CHECK(other->size() == content.records.size());
+            for (qsizetype i = 0; i < other->size(); ++i) {
+                const DataRecord& a = content.records[i];
+                const DataRecord& b = (*other)[i];
+                CHECK(a.date == b.date && a.time == b.time && a.timeText == b.timeText &&
+                      a.value == b.value);
+            }
+        }
+        CHECK(fromText.firstLine == content.firstLine && outline.firstLine == content.firstLine);
+        CHECK(outline.records == content.records.size());
+        for (const std::optional<ReadError>* other : {&fromText.error, &outline.error}) {
+            CHECK(other->has_value() == content.error.has_value());
+            if (content.error)
+                CHECK((*other)->line == content.error->line &&
+                      (*other)->message == content.error->message);
+        }
+
         CHECK(content.firstLine.has_value() == !lines.isEmpty());
         CHECK(content.records.size() <= lines.size() / 3);
         if (content.error) {
