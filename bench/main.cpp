@@ -15,6 +15,7 @@
 #include "widgets/SeriesChart.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -218,6 +219,17 @@ std::optional<double> valueOf(const QByteArray& output, const char* name) {
     return std::nullopt;
 }
 
+// The input: million.grf, thousand.grf and million.xy in `folder`.
+bool makeFiles(const QDir& folder) {
+    vezha::DateSeparatorRule rule;
+    const vezha::TextFormats formats(benchLocale(), rule);
+    return DataFiles::writeDataFile(folder.filePath(QStringLiteral("million.grf")), kMillion,
+                                    formats) &&
+           DataFiles::writeDataFile(folder.filePath(QStringLiteral("thousand.grf")), kThousand,
+                                    formats) &&
+           DataFiles::writeXyFile(folder.filePath(QStringLiteral("million.xy")), kMillion);
+}
+
 // The whole run: input, every figure, and the ratios between them.
 int all() {
     QTemporaryDir folder;
@@ -225,14 +237,8 @@ int all() {
     const QString million = folder.filePath(QStringLiteral("million.grf"));
     const QString thousand = folder.filePath(QStringLiteral("thousand.grf"));
     const QString xy = folder.filePath(QStringLiteral("million.xy"));
-    {
-        vezha::DateSeparatorRule rule;
-        const vezha::TextFormats formats(benchLocale(), rule);
-        if (!DataFiles::writeDataFile(million, kMillion, formats) ||
-            !DataFiles::writeDataFile(thousand, kThousand, formats) ||
-            !DataFiles::writeXyFile(xy, kMillion))
-            return 1;
-    }
+    if (!makeFiles(QDir(folder.path())))
+        return 1;
 
     // Children print their figures; the parent keeps a copy for the ratios.
     QByteArray output;
@@ -303,8 +309,11 @@ int main(int argc, char** argv) {
         return recordMode(args[2], args[3].toInt(), args[4], qPrintable(args[5]));
     if (mode == QStringLiteral("reading"))
         return readingMode();
+    if (mode == QStringLiteral("files") && args.size() == 3) // the input alone, for profiling
+        return QDir().mkpath(args[2]) && makeFiles(QDir(args[2])) ? 0 : 1;
     if (mode.isEmpty())
         return all();
-    std::fprintf(stderr, "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading]\n");
+    std::fprintf(stderr, "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading | "
+                         "files DIR]\n");
     return 2;
 }

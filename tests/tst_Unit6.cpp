@@ -69,6 +69,8 @@ private slots:
     void verticalRangeStaysFixed();
     void closingByTitleBarUnchecksMenuWithinOneTick();
     void millionPointsLoadAtOnce();
+    void readingsAfterALoadedFileKeepTheLineInOrder();
+    void manyPointsAreDrawnWhereTheyAre();
 };
 
 void TestUnit6::windowSettings() {
@@ -249,6 +251,51 @@ void TestUnit6::millionPointsLoadAtOnce() {
     QTest::qWait(50);
     QVERIFY(replots.count() <= 3);
     QVERIFY(rig.axisLabels().size() >= 1);
+}
+
+// Readings taken after a file was opened sort before all of its points; the line must take them
+// in the same order as the series, wherever they go in.
+void TestUnit6::readingsAfterALoadedFileKeepTheLineInOrder() {
+    Rig rig;
+    std::vector<GraphPoint> points;
+    for (int i = 0; i < 1000; ++i)
+        points.push_back(point(46000 + i / 1000.0, 1000, "x", GraphPoint::Blue));
+    rig.series.setPoints(std::move(points));
+    for (double x : {0.3, 0.1, 0.2, 0.4, 0.35})
+        rig.series.add(point(x, 700, "r"));
+
+    const auto line = rig.lineData();
+    QCOMPARE(line.size(), rig.series.count());
+    for (int i = 0; i < line.size(); ++i)
+        QCOMPARE(line[i].first, rig.chart().displayX(rig.series.points()[std::size_t(i)].x));
+    QCOMPARE(line[4].first, 0.4);
+    QCOMPARE(rig.chart().pointsOf(GraphPoint::SeriesColour)->data()->size(), 5);
+}
+
+// Far more points than pixels are drawn by pixel columns: every point must still show, in its
+// colour, and nothing where there is none.
+void TestUnit6::manyPointsAreDrawnWhereTheyAre() {
+    Rig rig;
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    std::vector<GraphPoint> points;
+    const int count = 20000;
+    for (int i = 0; i < count; ++i)
+        points.push_back(
+            point(46000 + i / double(count), i < count / 2 ? 800 : 1600, "x", GraphPoint::Blue));
+    rig.series.setPoints(std::move(points));
+    rig.chart().replot();
+    QVERIFY(count > 4 * rig.chart().axisRect()->width());
+
+    const QImage image = rig.chart().toPixmap().toImage();
+    const auto colourAt = [&](double x, double y) {
+        return image.pixelColor(int(rig.chart().xAxis->coordToPixel(x)),
+                                int(rig.chart().yAxis->coordToPixel(y)));
+    };
+    QCOMPARE(colourAt(46000.25, 800), QColor(Qt::blue));
+    QCOMPARE(colourAt(46000.75, 1600), QColor(Qt::blue));
+    QCOMPARE(colourAt(46000.25, 1600), QColor(Qt::white));
+    QCOMPARE(colourAt(46000.75, 800), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestUnit6)

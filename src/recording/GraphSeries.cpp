@@ -5,7 +5,9 @@
 namespace vezha {
 
 namespace {
-bool byX(const GraphPoint& a, const GraphPoint& b) { return a.x < b.x; }
+bool byX(const GraphPoint& a, const GraphPoint& b) {
+    return a.x < b.x;
+}
 } // namespace
 
 void GraphSeries::add(GraphPoint point) {
@@ -17,20 +19,29 @@ void GraphSeries::add(GraphPoint point) {
     }
     const auto at = std::upper_bound(points_.begin(), points_.end(), point, byX);
     const int index = int(at - points_.begin());
-    points_.insert(at, std::move(point));
+    points_.insert(at, std::move(point)); // moves whichever side is shorter
     emit inserted(index);
 }
 
-void GraphSeries::setPoints(std::vector<GraphPoint> points) {
+void GraphSeries::setPoints(Points points) {
     if (!std::is_sorted(points.begin(), points.end(), byX))
         std::stable_sort(points.begin(), points.end(), byX);
     points_ = std::move(points);
     emit reset();
 }
 
+void GraphSeries::setPoints(std::vector<GraphPoint> points) {
+    setPoints(
+        Points(std::make_move_iterator(points.begin()), std::make_move_iterator(points.end())));
+}
+
 void GraphSeries::clear() {
     points_.clear();
     emit reset();
+}
+
+void GraphSeries::setPoints(std::initializer_list<GraphPoint> points) {
+    setPoints(Points(points));
 }
 
 } // namespace vezha

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <vector>
 
 namespace vezha {
@@ -25,13 +26,19 @@ class GraphSeries : public QObject {
 public:
     using QObject::QObject;
 
-    const std::vector<GraphPoint>& points() const { return points_; }
+    // A deque: readings taken after a file was opened sort before all of its points, and go in
+    // at the front without moving a million others.
+    using Points = std::deque<GraphPoint>;
+
+    const Points& points() const { return points_; }
     int count() const { return int(points_.size()); }
 
     // Inserted where x sorts (after points of equal x); an append when x is the largest.
     void add(GraphPoint point);
     // Replaces every point at once (a loaded file): one sort, one notification.
+    void setPoints(Points points);
     void setPoints(std::vector<GraphPoint> points);
+    void setPoints(std::initializer_list<GraphPoint> points);
     void clear();
 
 signals:
@@ -39,7 +46,7 @@ signals:
     void reset();
 
 private:
-    std::vector<GraphPoint> points_;
+    Points points_;
 };
 
 } // namespace vezha

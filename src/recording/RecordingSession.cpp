@@ -226,13 +226,25 @@ void RecordingSession::openDataFile() {
     // file is never held a second time as lines or records.
     const qsizetype expected = file.bytes.size() / 24; // a record takes about 28 bytes
     QStringList lines;
-    std::vector<GraphPoint> points;
+    GraphSeries::Points points;
     lines.reserve(expected + 8);
-    points.reserve(std::size_t(expected));
     const auto addHeader = [&](const QString& firstLine) {
         lines << RecordLines::displayDayHeader(firstLine) << RecordLines::displayHeading1()
               << RecordLines::displayHeading2();
     };
+    // A million of each below: every line and label is made in one allocation, without
+    // intermediate strings.
+    const auto joined = [](std::initializer_list<QStringView> parts) {
+        qsizetype size = 0;
+        for (const QStringView part : parts)
+            size += part.size();
+        QString text(size, Qt::Uninitialized);
+        QChar* out = text.data();
+        for (const QStringView part : parts)
+            out = std::copy(part.begin(), part.end(), out);
+        return text;
+    };
+    const QString sampleSeparator = RecordLines::sampleLine(QString(), QString());
     QDate first;
     QDate textDate;
     QString dateText;
@@ -251,10 +263,11 @@ void RecordingSession::openDataFile() {
                 lines << RecordLines::displayDayHeader(dateText);
                 first = r.date;
             }
-            const QString time = r.timeText.toString();
-            lines << RecordLines::sampleLine(time, TextFormats::valueText(r.value));
+            char16_t digits[12];
+            lines << joined({r.timeText, sampleSeparator, TextFormats::valueText(r.value, digits)});
             points.push_back({DateTimeNumber::fromDate(r.date) + DateTimeNumber::fromTime(r.time),
-                              double(r.value), dateText + u' ' + time, GraphPoint::Blue});
+                              double(r.value), joined({dateText, u" ", r.timeText}),
+                              GraphPoint::Blue});
         });
     if (outline.firstLine)
         emit graphCaptionChanged(*outline.firstLine);

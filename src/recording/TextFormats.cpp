@@ -233,6 +233,19 @@ QString TextFormats::valueText(qint32 value) {
     return QString::number(value);
 }
 
+QStringView TextFormats::valueText(qint32 value, char16_t (&digits)[12]) {
+    // Written from the end: at most ten digits and a sign.
+    qint64 magnitude = value < 0 ? -qint64(value) : qint64(value);
+    qsizetype at = 12;
+    do {
+        digits[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0)
+        digits[--at] = u'-';
+    return QStringView(digits + at, 12 - at);
+}
+
 Parsed<QDate> TextFormats::parseDate(QStringView text) const {
     const auto fail = [&] { return Parsed<QDate>::fail(quotedError(text, "неправильна дата")); };
     // Where the locale writes "/", files of this run may carry "-" (and files of an earlier run

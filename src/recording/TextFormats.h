@@ -25,6 +25,8 @@ public:
     QString dateText(QDate date) const;
     QString timeText(QTime time) const;
     static QString valueText(qint32 value);
+    // The same into `digits`, for a caller that makes many: a view of it, nothing allocated.
+    static QStringView valueText(qint32 value, char16_t (&digits)[12]);
 
     // Date text in the current short date format and separator. Where the locale's separator is
     // "/", both "/" and "-" are accepted, whatever the rule says. A two-digit year is taken to lie

@@ -1,5 +1,6 @@
 #include "SeriesChart.h"
 
+#include "PointGraph.h"
 #include "PointLabelTicker.h"
 #include "recording/GraphSeries.h"
 
@@ -54,7 +55,8 @@ double SeriesChart::smallestPositiveX() const {
 QCPGraph* SeriesChart::pointGraph(quint32 colour) {
     if (QCPGraph* graph = points_.value(colour))
         return graph;
-    QCPGraph* graph = addGraph();
+    // Registers itself with the chart, as addGraph() would.
+    QCPGraph* graph = new PointGraph(xAxis, yAxis);
     const QColor c = colourOf(colour);
     graph->setLineStyle(QCPGraph::lsNone);
     graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(c), QBrush(c), 3));
@@ -62,6 +64,26 @@ QCPGraph* SeriesChart::pointGraph(quint32 colour) {
     points_.insert(colour, graph);
     return graph;
 }
+
+namespace {
+
+// Puts `point` at `index` of the line's points. Readings taken after a file was opened go near
+// the front of a million points: there the container keeps room, so the few points before the
+// new one move down by one instead of everything after it moving up.
+void insertAt(QCPGraphDataContainer& data, int index, const QCPGraphData& point) {
+    const int size = data.size();
+    if (index <= 0 || index >= size / 2) {
+        data.add(point); // appends and prepends are cheap; near the end the tail is short
+        return;
+    }
+    QCPGraphData room = *data.constBegin();
+    room.key -= 1; // sorts first, so the container takes it at the front
+    data.add(room);
+    std::move(data.begin() + 1, data.begin() + 1 + index, data.begin());
+    *(data.begin() + index) = point;
+}
+
+} // namespace
 
 void SeriesChart::onInserted(int index) {
     const auto& points = series_.points();
@@ -74,7 +96,7 @@ void SeriesChart::onInserted(int index) {
     }
     leftEdge_ = smallestPositiveX();
     const double x = displayX(p.x);
-    line_->addData(x, p.y);
+    insertAt(*line_->data(), index, QCPGraphData(x, p.y));
     pointGraph(p.colour)->addData(x, p.y);
     fitRange();
     scheduleReplot();
@@ -85,17 +107,24 @@ void SeriesChart::onReset() {
     const auto& points = series_.points();
     QVector<QCPGraphData> all;
     all.reserve(qsizetype(points.size()));
-    QHash<quint32, QVector<QCPGraphData>> byColour;
+    bool oneColour = true;
     for (const auto& p : points) {
-        const QCPGraphData d(displayX(p.x), p.y);
-        all.append(d);
-        byColour[p.colour].append(d);
+        all.append(QCPGraphData(displayX(p.x), p.y));
+        oneColour = oneColour && p.colour == points.front().colour;
     }
     line_->data()->set(all, true);
     for (auto it = points_.begin(); it != points_.end(); ++it)
         it.value()->data()->clear();
-    for (auto it = byColour.begin(); it != byColour.end(); ++it)
-        pointGraph(it.key())->data()->set(it.value(), true);
+    if (oneColour && !points.empty()) {
+        // A loaded file is all of one colour: its squares are the line's points.
+        pointGraph(points.front().colour)->data()->set(all, true);
+    } else {
+        QHash<quint32, QVector<QCPGraphData>> byColour;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            byColour[points[std::size_t(i)].colour].append(all[i]);
+        for (auto it = byColour.begin(); it != byColour.end(); ++it)
+            pointGraph(it.key())->data()->set(it.value(), true);
+    }
     fitRange();
     scheduleReplot();
 }
