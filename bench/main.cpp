@@ -37,7 +37,9 @@ constexpr int kMillion = 1'000'000;
 constexpr int kThousand = 1'000;
 constexpr int kRecordSteps = 200;
 constexpr int kReplots = 9;
-constexpr int kReadingSeconds = 30;
+const int kReadingSeconds = qEnvironmentVariableIntValue("VEZHA_BENCH_READING_S") > 0
+                                  ? qEnvironmentVariableIntValue("VEZHA_BENCH_READING_S")
+                                  : 30;
 
 void figure(const char* name, double value, const char* unit) {
     std::printf("%s: %.4g %s\n", name, value, unit);

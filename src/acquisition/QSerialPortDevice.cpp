@@ -56,6 +56,9 @@ std::optional<OpenFailure> QSerialPortDevice::open(const QString& devicePath) {
     port_->setStopBits(QSerialPort::OneStop);
     // Each open starts from bytes that arrive after it.
     port_->clear(QSerialPort::Input);
+    // One byte is taken per poll, in the order received; the rest wait in the system's buffer.
+    // A larger buffer here would wake the program for every byte the device sends.
+    port_->setReadBufferSize(1);
     return std::nullopt;
 }
 
