@@ -5,9 +5,8 @@
 namespace vezha {
 
 namespace {
-bool byX(const GraphPoint& a, const GraphPoint& b) {
-    return a.x < b.x;
-}
+// A lambda, so that checking and searching a million points inlines the comparison.
+constexpr auto byX = [](const GraphPoint& a, const GraphPoint& b) { return a.x < b.x; };
 } // namespace
 
 void GraphSeries::add(GraphPoint point) {

@@ -105,12 +105,13 @@ void SeriesChart::onInserted(int index) {
 void SeriesChart::onReset() {
     leftEdge_ = smallestPositiveX();
     const auto& points = series_.points();
-    QVector<QCPGraphData> all;
-    all.reserve(qsizetype(points.size()));
+    QVector<QCPGraphData> all(qsizetype(points.size()));
+    QCPGraphData* out = all.data();
     bool oneColour = true;
+    const quint32 firstColour = points.empty() ? 0 : points.front().colour;
     for (const auto& p : points) {
-        all.append(QCPGraphData(displayX(p.x), p.y));
-        oneColour = oneColour && p.colour == points.front().colour;
+        *out++ = QCPGraphData(displayX(p.x), p.y);
+        oneColour = oneColour && p.colour == firstColour;
     }
     line_->data()->set(all, true);
     for (auto it = points_.begin(); it != points_.end(); ++it)
