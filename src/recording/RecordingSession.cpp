@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <thread>
 
 namespace vezha {
 
@@ -245,30 +246,45 @@ void RecordingSession::openDataFile() {
         return text;
     };
     const QString sampleSeparator = RecordLines::sampleLine(QString(), QString());
-    QDate first;
-    QDate textDate;
-    QString dateText;
-    const DataFileOutline outline =
-        DataFileReader(p_.formats).readBytes(file.bytes, [&](const DataRecordView& r) {
-            if (lines.isEmpty()) { // the first record's date line is line 0
-                addHeader(r.dateText.toString());
-                first = r.date;
-            }
+    const DataFileReader reader(p_.formats);
+
+    // The graph's points are made on a second core while this one makes the list's lines: each
+    // reads the file for itself, and nothing is shared but the bytes and the formats, both only
+    // read. The worker is joined before anything is shown.
+    std::thread pointMaker([&] {
+        QDate textDate;
+        QString dateText;
+        reader.readBytes(file.bytes, [&](const DataRecordView& r) {
             // Date texts repeat record after record: format each day once.
             if (r.date != textDate) {
                 textDate = r.date;
                 dateText = p_.formats.dateText(r.date);
             }
-            if (r.date != first) {
-                lines << RecordLines::displayDayHeader(dateText);
-                first = r.date;
-            }
-            char16_t digits[12];
-            lines << joined({r.timeText, sampleSeparator, TextFormats::valueText(r.value, digits)});
             points.push_back({DateTimeNumber::fromDate(r.date) + DateTimeNumber::fromTime(r.time),
                               double(r.value), joined({dateText, u" ", r.timeText}),
                               GraphPoint::Blue});
         });
+    });
+    QDate first;
+    QDate textDate;
+    QString dateText;
+    const DataFileOutline outline = reader.readBytes(file.bytes, [&](const DataRecordView& r) {
+        if (lines.isEmpty()) { // the first record's date line is line 0
+            addHeader(r.dateText.toString());
+            first = r.date;
+        }
+        if (r.date != first) {
+            if (r.date != textDate) {
+                textDate = r.date;
+                dateText = p_.formats.dateText(r.date);
+            }
+            lines << RecordLines::displayDayHeader(dateText);
+            first = r.date;
+        }
+        char16_t digits[12];
+        lines << joined({r.timeText, sampleSeparator, TextFormats::valueText(r.value, digits)});
+    });
+    pointMaker.join();
     if (outline.firstLine)
         emit graphCaptionChanged(*outline.firstLine);
 
