@@ -38,8 +38,8 @@ constexpr int kThousand = 1'000;
 constexpr int kRecordSteps = 200;
 constexpr int kReplots = 9;
 const int kReadingSeconds = qEnvironmentVariableIntValue("VEZHA_BENCH_READING_S") > 0
-                                  ? qEnvironmentVariableIntValue("VEZHA_BENCH_READING_S")
-                                  : 30;
+                                ? qEnvironmentVariableIntValue("VEZHA_BENCH_READING_S")
+                                : 30;
 
 void figure(const char* name, double value, const char* unit) {
     std::printf("%s: %.4g %s\n", name, value, unit);
@@ -244,21 +244,27 @@ int all() {
 
     // Children print their figures; the parent keeps a copy for the ratios.
     QByteArray output;
-    const auto run = [&](const QStringList& arguments) {
+    const auto capture = [](const QStringList& arguments) -> std::optional<QByteArray> {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QCoreApplication::applicationFilePath(), arguments);
-        const bool ok = process.waitForFinished(-1) && process.exitCode() == 0;
-        const QByteArray text = process.readAllStandardOutput();
-        std::fputs(text.constData(), stdout);
-        std::fflush(stdout);
-        output += text;
-        if (!ok)
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
             std::fprintf(stderr, "%s failed\n", qPrintable(arguments.join(u' ')));
-        return ok;
+            return std::nullopt;
+        }
+        return process.readAllStandardOutput();
+    };
+    const auto run = [&](const QStringList& arguments) {
+        const auto text = capture(arguments);
+        if (text) {
+            std::fputs(text->constData(), stdout);
+            std::fflush(stdout);
+            output += *text;
+        }
+        return text.has_value();
     };
     bool ok = run({QStringLiteral("open"), million, folder.path()});
     const auto open = valueOf(output, "open_1m_s");
@@ -271,29 +277,33 @@ int all() {
     if (open && gnuplot > 0)
         figure("open_over_gnuplot", *open / gnuplot, "x");
 
-    ok = run({QStringLiteral("record"), thousand, QString::number(kThousand), folder.path(),
-              QStringLiteral("record_step_us_1k")}) &&
-         ok;
-    ok = run({QStringLiteral("record"), million, QString::number(kMillion), folder.path(),
-              QStringLiteral("record_step_us_1m")}) &&
-         ok;
-    const auto step1k = valueOf(output, "record_step_us_1k");
-    const auto step1m = valueOf(output, "record_step_us_1m");
-    if (step1k && step1m && *step1k > 0)
-        figure("record_growth", *step1m / *step1k, "x");
+    // Record steps at both sizes, each size twice and in turn (1k, 1M, 1k, 1M), so that a disk
+    // whose syncs grow slower or faster during the run weighs on both alike: the mean of the two
+    // medians. Figures NAME_1k, NAME_1m and the growth between them.
+    const auto recordSteps = [&](const QString& dir, const char* name, const char* growth) {
+        double sums[2] = {0, 0};
+        for (int round = 0; round < 2; ++round) {
+            for (int size = 0; size < 2; ++size) {
+                const QString file = size == 0 ? thousand : million;
+                const int records = size == 0 ? kThousand : kMillion;
+                const auto text = capture({QStringLiteral("record"), file, QString::number(records),
+                                           dir, QStringLiteral("step")});
+                const auto step = text ? valueOf(*text, "step") : std::nullopt;
+                if (!step)
+                    return false;
+                sums[size] += *step / 2;
+            }
+        }
+        figure((QByteArray(name) + "_1k").constData(), sums[0], "us");
+        figure((QByteArray(name) + "_1m").constData(), sums[1], "us");
+        figure(growth, sums[1] / sums[0], "x");
+        return true;
+    };
+    ok = recordSteps(folder.path(), "record_step_us", "record_growth") && ok;
     // The same in a memory folder, where syncing to the disk costs nothing: the step's own work.
-    if (memoryFolder.isValid()) {
-        ok = run({QStringLiteral("record"), thousand, QString::number(kThousand),
-                  memoryFolder.path(), QStringLiteral("record_step_nosync_us_1k")}) &&
-             ok;
-        ok = run({QStringLiteral("record"), million, QString::number(kMillion), memoryFolder.path(),
-                  QStringLiteral("record_step_nosync_us_1m")}) &&
-             ok;
-        const auto fast1k = valueOf(output, "record_step_nosync_us_1k");
-        const auto fast1m = valueOf(output, "record_step_nosync_us_1m");
-        if (fast1k && fast1m && *fast1k > 0)
-            figure("record_growth_nosync", *fast1m / *fast1k, "x");
-    }
+    if (memoryFolder.isValid())
+        ok =
+            recordSteps(memoryFolder.path(), "record_step_nosync_us", "record_growth_nosync") && ok;
 
     ok = run({QStringLiteral("reading")}) && ok;
     return ok ? 0 : 1;
