@@ -1,5 +1,6 @@
 #include "acquisition/SerialPortCycle.h"
 #include "acquisition/PortErrorText.h"
+#include "acquisition/PosixSerialDevice.h"
 #include "acquisition/QSerialPortDevice.h"
 
 #include "PseudoTerminal.h"
@@ -12,12 +13,37 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace vezha {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Both devices read the same real ports: QSerialPort's (the Windows one, also usable here) and
+// the one on the terminal interface that Linux builds read with.
+struct DeviceKind {
+    enum Kind { QSerialPort, Posix } kind;
+    std::function<std::unique_ptr<SerialDevice>()> make;
+};
+const DeviceKind deviceKinds[] = {
+    {DeviceKind::QSerialPort, [] { return std::make_unique<QSerialPortDevice>(); }},
+    {DeviceKind::Posix, [] { return std::make_unique<PosixSerialDevice>(); }},
+};
+std::string kindName(const ::testing::TestParamInfo<DeviceKind>& info) {
+    return info.param.kind == DeviceKind::QSerialPort ? "QSerialPort" : "Posix";
+}
+void PrintTo(const DeviceKind& device, std::ostream* out) {
+    *out << (device.kind == DeviceKind::QSerialPort ? "QSerialPort" : "Posix");
+}
 
 // COM1 is a fresh pseudo-terminal, COM5 a device that does not exist.
 QProcessEnvironment portsFor(const PseudoTerminal& pty) {
@@ -27,7 +53,7 @@ QProcessEnvironment portsFor(const PseudoTerminal& pty) {
     return env;
 }
 
-class SerialPortCycleTest : public ::testing::Test {
+class SerialPortCycleTest : public ::testing::TestWithParam<DeviceKind> {
 protected:
     void SetUp() override { ASSERT_TRUE(pty.isValid()); }
 
@@ -47,12 +73,14 @@ protected:
 
     PseudoTerminal pty;
     QProcessEnvironment env = portsFor(pty);
-    QSerialPortDevice device;
+    std::unique_ptr<SerialDevice> device = GetParam().make();
     FrameDecoder decoder;
-    SerialPortCycle cycle{device, decoder, env};
+    SerialPortCycle cycle{*device, decoder, env};
 };
 
-TEST_F(SerialPortCycleTest, BytesFromTheDeviceBecomeTheValue) {
+INSTANTIATE_TEST_SUITE_P(Devices, SerialPortCycleTest, ::testing::ValuesIn(deviceKinds), kindName);
+
+TEST_P(SerialPortCycleTest, BytesFromTheDeviceBecomeTheValue) {
     ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
     ASSERT_TRUE(pty.write({0x10, 0x23, 0x3E, 0x48}));
 
@@ -61,7 +89,7 @@ TEST_F(SerialPortCycleTest, BytesFromTheDeviceBecomeTheValue) {
     EXPECT_EQ(cycle.readBuf(), 0x48);
 }
 
-TEST_F(SerialPortCycleTest, SilentDeviceDecodesLastByteAgainWithoutBlocking) {
+TEST_P(SerialPortCycleTest, SilentDeviceDecodesLastByteAgainWithoutBlocking) {
     ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
     ASSERT_TRUE(pty.write({0x1F, 0x2F, 0x3F, 0x4F}));
     pollUntilValue();
@@ -82,7 +110,7 @@ TEST_F(SerialPortCycleTest, SilentDeviceDecodesLastByteAgainWithoutBlocking) {
     EXPECT_EQ(decoder.currentTemp(), 65535);
 }
 
-TEST_F(SerialPortCycleTest, ReopenDiscardsWhatArrivedBefore) {
+TEST_P(SerialPortCycleTest, ReopenDiscardsWhatArrivedBefore) {
     ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
     ASSERT_TRUE(pty.write({0x11, 0x21, 0x31, 0x41})); // 4369, never read
     ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
@@ -92,12 +120,12 @@ TEST_F(SerialPortCycleTest, ReopenDiscardsWhatArrivedBefore) {
     EXPECT_EQ(decoder.currentTemp(), 2);
 }
 
-TEST_F(SerialPortCycleTest, PollBeforeAnyOpenDecodesTheOldBuffer) {
+TEST_P(SerialPortCycleTest, PollBeforeAnyOpenDecodesTheOldBuffer) {
     EXPECT_EQ(cycle.poll(), FrameDecoder::Effect{});
     EXPECT_EQ(cycle.readBuf(), 0);
 }
 
-TEST_F(SerialPortCycleTest, MissingDeviceFailsNamingItsPath) {
+TEST_P(SerialPortCycleTest, MissingDeviceFailsNamingItsPath) {
     ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
     ASSERT_TRUE(pty.write({0x47}));
     pollUntilValue();
@@ -109,7 +137,7 @@ TEST_F(SerialPortCycleTest, MissingDeviceFailsNamingItsPath) {
     EXPECT_FALSE(failure->permissionDenied);
     EXPECT_FALSE(failure->busy);
     // The port opened before is closed, and a poll after the failure keeps the last byte.
-    EXPECT_FALSE(device.isOpen());
+    EXPECT_FALSE(device->isOpen());
     EXPECT_EQ(cycle.poll(), (FrameDecoder::Effect{true, 0x47, true}));
     EXPECT_EQ(decoder.currentTemp(), 7);
 
@@ -118,27 +146,59 @@ TEST_F(SerialPortCycleTest, MissingDeviceFailsNamingItsPath) {
     EXPECT_TRUE(PortErrorText::details(*failure).contains(failure->reason));
 }
 
-TEST_F(SerialPortCycleTest, PortHeldByAnotherReaderIsBusy) {
-    QSerialPortDevice other;
-    ASSERT_EQ(other.open(pty.slavePath()), std::nullopt);
+TEST_P(SerialPortCycleTest, PortHeldByAnotherReaderIsBusy) {
+    for (const DeviceKind& holder : deviceKinds) {
+        SCOPED_TRACE(holder.kind == DeviceKind::QSerialPort ? "held through QSerialPort"
+                                                            : "held through the terminal");
+        // QSerialPort finds a holder by its own lock files and by the terminal's exclusive mode;
+        // root passes the latter, so as root it cannot see a holder that leaves no lock file.
+        if (GetParam().kind == DeviceKind::QSerialPort && holder.kind == DeviceKind::Posix &&
+            ::geteuid() == 0)
+            continue;
+        const auto other = holder.make();
+        ASSERT_EQ(other->open(pty.slavePath()), std::nullopt);
 
-    const auto failure = cycle.reopen("COM1");
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->devicePath, pty.slavePath());
-    EXPECT_TRUE(failure->busy);
-    EXPECT_FALSE(failure->permissionDenied);
-    EXPECT_TRUE(PortErrorText::details(*failure).contains(QStringLiteral("зайнятий")));
+        const auto failure = cycle.reopen("COM1");
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->devicePath, pty.slavePath());
+        EXPECT_TRUE(failure->busy);
+        EXPECT_FALSE(failure->permissionDenied);
+        EXPECT_TRUE(PortErrorText::details(*failure).contains(QStringLiteral("зайнятий")));
 
-    // The failed attempt must not disturb the holder.
-    ASSERT_TRUE(pty.write({0x4C}));
-    std::optional<quint8> byte;
-    for (int i = 0; i < 200 && !byte; ++i)
-        byte = other.readByte();
-    EXPECT_EQ(byte, quint8(0x4C));
+        // The failed attempt must not disturb the holder.
+        ASSERT_TRUE(pty.write({0x4C}));
+        std::optional<quint8> byte;
+        for (int i = 0; i < 200 && !byte; ++i)
+            byte = other->readByte();
+        EXPECT_EQ(byte, quint8(0x4C));
 
-    // Once the holder lets go, the port opens again.
-    other.close();
-    EXPECT_EQ(cycle.reopen("COM1"), std::nullopt);
+        // Once the holder lets go, the port opens again.
+        other->close();
+        EXPECT_EQ(cycle.reopen("COM1"), std::nullopt);
+        device->close();
+    }
+}
+
+// A line that another program left with line editing, echo, signals and character translation
+// on must still deliver every byte of a frame as sent.
+TEST_P(SerialPortCycleTest, BytesArriveUnchangedOnALineLeftInCookedMode) {
+    const int slave = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios cooked{};
+    ASSERT_EQ(::tcgetattr(slave, &cooked), 0);
+    cooked.c_iflag |= ICRNL | INLCR | IXON | ISTRIP;
+    cooked.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &cooked), 0);
+    ::close(slave);
+
+    ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
+    const std::vector<quint8> sent{0x0D, 0x11, 0x13, 0x03, 0xC8, 0x0A, 0x7F};
+    ASSERT_TRUE(pty.write(QByteArray(reinterpret_cast<const char*>(sent.data()), sent.size())));
+    std::vector<quint8> received;
+    for (int i = 0; i < 200 && received.size() < sent.size(); ++i)
+        if (const auto byte = device->readByte())
+            received.push_back(*byte);
+    EXPECT_EQ(received, sent);
 }
 
 TEST(PortErrorText, PermissionHintNamesTheDialoutGroup) {
@@ -152,14 +212,16 @@ TEST(PortErrorText, PermissionHintNamesTheDialoutGroup) {
 
 // The window runs both ticks from its timers: reopen every 100 ms, poll every 15 ms, while the
 // simulator keeps streaming into the other side of the pseudo-terminal.
-TEST(SerialPortCycleWithSimulator, TimedTicksReadFramesAcrossReopens) {
+class SerialPortCycleWithSimulator : public ::testing::TestWithParam<DeviceKind> {};
+
+TEST_P(SerialPortCycleWithSimulator, TimedTicksReadFramesAcrossReopens) {
     PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
     ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
     QProcessEnvironment env;
     env.insert("VEZHA_COM2", sim.devicePath());
-    QSerialPortDevice device;
+    const auto device = GetParam().make();
     FrameDecoder decoder;
-    SerialPortCycle cycle{device, decoder, env};
+    SerialPortCycle cycle{*device, decoder, env};
 
     int reopens = 0, failures = 0, values = 0, wrongValues = 0;
     QEventLoop loop;
@@ -192,6 +254,9 @@ TEST(SerialPortCycleWithSimulator, TimedTicksReadFramesAcrossReopens) {
     EXPECT_GE(values, 5);
     EXPECT_EQ(wrongValues, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, SerialPortCycleWithSimulator, ::testing::ValuesIn(deviceKinds),
+                         kindName);
 
 } // namespace
 } // namespace vezha

@@ -1,0 +1,21 @@
+#include "SerialDeviceFactory.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include "PosixSerialDevice.h"
+#else
+#include "QSerialPortDevice.h"
+#endif
+
+namespace vezha {
+
+std::unique_ptr<SerialDevice> makeSerialDevice() {
+#ifdef Q_OS_UNIX
+    return std::make_unique<PosixSerialDevice>();
+#else
+    return std::make_unique<QSerialPortDevice>();
+#endif
+}
+
+} // namespace vezha

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "SerialDevice.h"
+
+#include <memory>
+
+namespace vezha {
+
+// The serial device this system reads with: the terminal interface on Unix, QSerialPort on
+// Windows.
+std::unique_ptr<SerialDevice> makeSerialDevice();
+
+} // namespace vezha
