@@ -5,7 +5,7 @@
 #include "Unit6.h"
 #include "acquisition/FrameDecoder.h"
 #include "acquisition/PortErrorText.h"
-#include "acquisition/QSerialPortDevice.h"
+#include "acquisition/SerialDeviceFactory.h"
 #include "acquisition/SerialPortCycle.h"
 #include "recording/Clock.h"
 #include "recording/DateSeparatorRule.h"
@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,7 +39,11 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QTableView>
+
+#include <map>
 
 namespace {
 
@@ -65,6 +71,57 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
+// The activity bar jumps between a few levels with every byte read, some fifty times a second
+// while reading. The style draws a level the same way each time, so each level is drawn once
+// and copied from then on, until the bar's size, look or state changes.
+class ActivityBar final : public QProgressBar {
+public:
+    explicit ActivityBar(QWidget* parent) : QProgressBar(parent) {
+        // Each level carries the window colour its parent fills with, so nothing beneath the
+        // bar needs painting again.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        const qreal ratio = devicePixelRatioF();
+        const Look look{option.state,   option.minimum,
+                        option.maximum, option.textVisible,
+                        size(),         option.palette.cacheKey(),
+                        style(),        ratio};
+        if (look != look_) {
+            levels_.clear();
+            look_ = look;
+        }
+        QPixmap& level = levels_[value()];
+        if (level.isNull()) {
+            level = QPixmap(size() * ratio);
+            level.setDevicePixelRatio(ratio);
+            QPainter painter(&level);
+            painter.fillRect(rect(), option.palette.brush(QPalette::Window));
+            style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+        }
+        QPainter(this).drawPixmap(0, 0, level);
+    }
+
+private:
+    struct Look {
+        QStyle::State state;
+        int minimum = 0;
+        int maximum = 0;
+        bool textVisible = false;
+        QSize size;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        qreal ratio = 0;
+        bool operator==(const Look&) const = default;
+    };
+    Look look_;
+    std::map<int, QPixmap> levels_;
+};
+
 } // namespace
 
 TForm1::TForm1(TForm1Services services, QWidget* parent)
@@ -85,7 +142,7 @@ TForm1::TForm1(TForm1Services services, QWidget* parent)
     }
     vezha::SerialDevice* device = services.device;
     if (!device) {
-        ownDevice_ = std::make_unique<vezha::QSerialPortDevice>();
+        ownDevice_ = vezha::makeSerialDevice();
         device = ownDevice_.get();
     }
     helpProgram_ = services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram;
@@ -146,7 +203,7 @@ void TForm1::createControls() {
     Edit1->setFont(Resources::serifFont(37, true));
     StatusHint::set(Edit1, QStringLiteral("Поточна температура"));
 
-    ProgressBar1 = place(new QProgressBar(c), "ProgressBar1", QRect(24, 16, 25, 246));
+    ProgressBar1 = place(new ActivityBar(c), "ProgressBar1", QRect(24, 16, 25, 246));
     ProgressBar1->setOrientation(Qt::Vertical);
     ProgressBar1->setRange(40, 80);
     ProgressBar1->setValue(40);
@@ -357,7 +414,14 @@ void TForm1::syncControls() {
 }
 
 void TForm1::showBar(int position) {
-    ProgressBar1->setValue(qBound(ProgressBar1->minimum(), position, ProgressBar1->maximum()));
+    const int value = qBound(ProgressBar1->minimum(), position, ProgressBar1->maximum());
+    if (value == ProgressBar1->value())
+        return;
+    // QProgressBar repaints at once on a new value; on the 15 ms tick that costs a full paint of
+    // the bar each time. Held updates let the change be painted with the window's next update.
+    ProgressBar1->setUpdatesEnabled(false);
+    ProgressBar1->setValue(value);
+    ProgressBar1->setUpdatesEnabled(true); // schedules the bar's update
 }
 
 void TForm1::clearTemperature() {
@@ -424,8 +488,12 @@ void TForm1::Timer1Timer() {
     const vezha::FrameDecoder::Effect effect = cycle_->poll();
     if (effect.barChanged)
         showBar(effect.barPosition);
-    if (effect.valueChanged)
-        Edit1->setText(decoder_->valueText());
+    if (effect.valueChanged) {
+        // The same number comes again with every frame; an unchanged box needs no new layout.
+        const QString text = decoder_->valueText();
+        if (text != Edit1->text())
+            Edit1->setText(text);
+    }
 }
 
 void TForm1::Timer2Timer() {

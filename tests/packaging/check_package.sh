@@ -20,7 +20,7 @@ info=$(dpkg-deb -f "$deb" Package Section Depends)
 echo "$info"
 grep -qx "Package: vezha" <<<"$info" || fail "package name"
 grep -qx "Section: science" <<<"$info" || fail "section"
-for dep in libqt6widgets6 libqt6serialport6 libqcustomplot qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqcustomplot qt6-qpa-plugins; do
     grep -q "^Depends:.*$dep" <<<"$info" || fail "Depends lacks $dep"
 done
 
