@@ -244,9 +244,17 @@ TEST_P(SerialPortCycleWithSimulator, TimedTicksReadFramesAcrossReopens) {
         else
             ++wrongValues;
     });
+    // Runs until enough reopens and values were seen; a loaded machine only makes it slower.
+    QTimer enough;
+    enough.setInterval(20ms);
+    QObject::connect(&enough, &QTimer::timeout, [&] {
+        if (reopens >= 5 && values >= 5)
+            loop.quit();
+    });
     pollTimer.start();
     reopenTimer.start();
-    QTimer::singleShot(650ms, &loop, &QEventLoop::quit);
+    enough.start();
+    QTimer::singleShot(10s, &loop, &QEventLoop::quit);
     loop.exec();
 
     EXPECT_GE(reopens, 5);
