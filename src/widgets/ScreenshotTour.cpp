@@ -4,11 +4,18 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
+#include "widgets/SeriesChart.h"
+
+#include "recording/Cp1251TextFile.h"
+#include "recording/TextFormats.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
+
+#include <cmath>
 
 QString ScreenshotTour::requestedFolder(const QStringList& arguments) {
     const qsizetype at = arguments.indexOf(QStringLiteral("--screenshots"));
@@ -31,9 +38,33 @@ void ScreenshotTour::start(TForm1& form1, TForm4& form4, TForm5& form5, TForm6& 
     });
     QTimer::singleShot(6300, &form1, [this, &form1, &form4, &form5, &form6] {
         form1.grab().save(folder_ + QStringLiteral("/main-window.png"));
+        // The graph shows a whole furnace cycle opened from a data file; a few seconds of
+        // readings would be a short flat stroke.
+        prompts_.dataFile = writeDemoDataFile(session_.path(), form1.formats());
+        form1.BitBtn5Click();
+        form6.Chart1->replot();
         form6.grab().save(folder_ + QStringLiteral("/graph-window.png"));
         form4.grab().save(folder_ + QStringLiteral("/about-program.png"));
         form5.grab().save(folder_ + QStringLiteral("/about-us.png"));
         QCoreApplication::exit(0);
     });
+}
+
+QString ScreenshotTour::writeDemoDataFile(const QString& folder,
+                                          const vezha::TextFormats& formats) {
+    const QString name = folder + QStringLiteral("/furnace.grf");
+    QStringList lines;
+    const QDateTime start(QDate::currentDate().addDays(-1), QTime(9, 0));
+    for (int minute = 0; minute <= 240; minute += 2) {
+        // Heat-up over two hours, a soak near 1700 degrees, then cooling.
+        const double t = minute / 60.0;
+        const double value = t < 2   ? 450 + 1250 * std::sin(t / 2 * M_PI / 2)
+                             : t < 3 ? 1700 + 20 * std::sin((t - 2) * 2 * M_PI)
+                                     : 1700 - 900 * (1 - std::exp(-(t - 3) * 1.5));
+        const QDateTime at = start.addSecs(minute * 60);
+        lines << formats.dateText(at.date()) << formats.timeText(at.time())
+              << vezha::TextFormats::valueText(qRound(value));
+    }
+    vezha::Cp1251TextFile::write(name, lines, vezha::Cp1251TextFile::Mode::Truncate);
+    return name;
 }

@@ -10,6 +10,9 @@ class TForm1;
 class TForm4;
 class TForm5;
 class TForm6;
+namespace vezha {
+class TextFormats;
+}
 
 // For the documentation's pictures (hidden option "--screenshots DIR"): records a few readings
 // into a throw-away session, opens every window, saves a picture of each into DIR and quits.
@@ -27,15 +30,21 @@ private:
     class Answers final : public vezha::Prompts {
     public:
         QString folder;
+        QString dataFile; // answered to the open dialog
         std::optional<QString> saveFileName(const QString& proposedName, const QString&) override {
             return folder + QLatin1Char('/') + proposedName;
         }
-        std::optional<QString> openFileName(const QString&) override { return std::nullopt; }
+        std::optional<QString> openFileName(const QString&) override {
+            return dataFile.isEmpty() ? std::nullopt : std::optional<QString>(dataFile);
+        }
         bool warningYesNo(const QString&) override { return true; }
         bool questionYesNo(const QString&, const QString&) override { return true; }
         void error(const QString&, const QString&) override {}
         void message(const QString&, const QString&) override {}
     };
+
+    // A furnace cycle of earlier readings, so that the graph's picture shows a curve.
+    static QString writeDemoDataFile(const QString& folder, const vezha::TextFormats& formats);
 
     QString folder_;
     QTemporaryDir session_;
