@@ -122,6 +122,15 @@ private:
     std::map<int, QPixmap> levels_;
 };
 
+// Shows an information window, or brings it forward when it is already shown: never a second one.
+void bringUp(QWidget* window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 TForm1::TForm1(TForm1Services services, QWidget* parent)
@@ -551,17 +560,9 @@ void TForm1::N5Click() {
 }
 
 void TForm1::N6Click() {
-    if (!form5_)
-        return;
-    form5_->show();
-    form5_->raise();
-    form5_->activateWindow();
+    bringUp(form5_);
 }
 
 void TForm1::N7Click() {
-    if (!form4_)
-        return;
-    form4_->show();
-    form4_->raise();
-    form4_->activateWindow();
+    bringUp(form4_);
 }

@@ -15,6 +15,7 @@
 #include "acquisition/FrameDecoder.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <thread>
 
@@ -28,13 +29,6 @@ const QString kClearQuestion = QStringLiteral("Ви дійсно бажаете 
 
 bool exists(const QString& fileName) {
     return QFileInfo::exists(fileName);
-}
-
-// Runs `f` and resets `flag` afterwards, however `f` returns.
-template <class F> void whileFlagged(bool& flag, F&& f) {
-    flag = true;
-    f();
-    flag = false;
 }
 
 } // namespace
@@ -110,10 +104,11 @@ void RecordingSession::dataPressed() {
 
     if (baseName_.isEmpty()) {
         bool ok = false;
-        whileFlagged(settingUp_, [&] {
+        {
+            const QScopedValueRollback dialogsOpen(settingUp_, true);
             const auto name = chooseSessionName();
             ok = name && !name->isEmpty() && setUpSession(*name);
-        });
+        }
         if (!ok) {
             // No session, no reading: the window is as it was before the press.
             setSaveControls(saveBefore);
@@ -149,11 +144,11 @@ void RecordingSession::recordSample() {
     p_.graph.add({DateTimeNumber::fromTime(now.time()), double(p_.decoder.currentTemp()), time,
                   GraphPoint::SeriesColour});
     const bool newDay = today != sessionDate_;
-    const QString date = newDay ? p_.formats.dateText(today) : QString();
+    const QString date = p_.formats.dateText(today);
     // Both dates move together while the log can be written; while it cannot, the log's day
     // header waits for it, and the list must not take one at every reading meanwhile.
     if (today != listDate_) {
-        p_.display.append(RecordLines::displayDayHeader(p_.formats.dateText(today)));
+        p_.display.append(RecordLines::displayDayHeader(date));
         listDate_ = today;
     }
     p_.display.append(RecordLines::sampleLine(time, value));
@@ -172,8 +167,7 @@ void RecordingSession::recordSample() {
         sessionDate_ = today;
     // The data file is written even when the log failed: it is the record that opens again.
     const auto dataFailure =
-        write(SessionFileNames::data(baseName_), {p_.formats.dateText(today), time, value},
-              Mode::Append, Sync::Durable);
+        write(SessionFileNames::data(baseName_), {date, time, value}, Mode::Append, Sync::Durable);
 
     const auto failure = logFailure ? logFailure : dataFailure;
     if (!failure) {
