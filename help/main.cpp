@@ -1,6 +1,13 @@
 // The user guide of Вежа: a small window of its own, started from the main window's help menu.
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTextBrowser>
+#include <QThread>
 
 namespace {
 
@@ -76,14 +83,72 @@ const char* const guide = R"html(
 просить підтвердити закриття.</p>
 )html";
 
+// One help window however often the help is asked for: the first program holds a lock and
+// listens; a later one asks it to come to the front and ends.
+class SingleWindow {
+public:
+    explicit SingleWindow(QWidget& window)
+        : window_(window), lock_(QDir::temp().filePath(name() + QStringLiteral(".lock"))) {}
+
+    // False when another help program already shows the guide (and has been asked forward).
+    bool claim() {
+        lock_.setStaleLockTime(0); // a crashed holder's lock is taken over, not waited for
+        if (!lock_.tryLock(0)) {
+            QLocalSocket first;
+            for (int attempt = 0; attempt < 20; ++attempt) { // the first may still be starting
+                first.connectToServer(name());
+                if (first.waitForConnected(100))
+                    break;
+                QThread::msleep(100);
+            }
+            if (first.state() == QLocalSocket::ConnectedState) {
+                first.write("raise\n");
+                first.waitForBytesWritten(1000);
+                return false;
+            }
+            // The holder does not answer: show the guide all the same.
+            return true;
+        }
+        QLocalServer::removeServer(name());
+        server_.listen(name());
+        QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
+            while (QLocalSocket* other = server_.nextPendingConnection()) {
+                QObject::connect(other, &QLocalSocket::disconnected, other, &QObject::deleteLater);
+                window_.showNormal();
+                window_.raise();
+                window_.activateWindow();
+            }
+        });
+        return true;
+    }
+
+private:
+    static QString name() {
+        QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+        user.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
+        return QStringLiteral("vezha-help-") + user;
+    }
+
+    QWidget& window_;
+    QLockFile lock_;
+    QLocalServer server_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Вежа: довідка"));
+    QApplication::setApplicationName(QStringLiteral("vezha-help"));
 
     QTextBrowser browser;
+    SingleWindow single(browser);
+    if (!single.claim())
+        return 0;
     browser.setWindowTitle(QStringLiteral("Довідка з користування"));
+    QIcon icon;
+    for (const char* size : {"16", "32", "48"})
+        icon.addFile(QStringLiteral(":/icons/vezha-%1.png").arg(QLatin1String(size)));
+    browser.setWindowIcon(icon);
     browser.setHtml(QString::fromUtf8(guide));
     browser.resize(640, 560);
     browser.show();

@@ -11,8 +11,11 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // No display name: on X11 Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Вежа"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Вежа"));
+    // Qt's own dialogs (the file dialog's columns, its file types) speak Ukrainian in every
+    // locale; dates and times written to files still follow the regional settings.
+    QLocale::setDefault(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
 
     // Standard buttons and dialogs in Ukrainian ("Так", "Ні", ...).
     QTranslator qtTranslations;

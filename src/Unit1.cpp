@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +45,7 @@
 #include <QStyleOptionProgressBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -67,6 +70,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     auto* b = place(new QPushButton(text, parent), name, geometry);
     b->setIcon(icon);
     b->setIconSize(QSize(16, 16));
+    // Enter presses the focused button, as Space does: outside a dialog Qt leaves it to this.
+    b->setAutoDefault(true);
     StatusHint::set(b, hint);
     return b;
 }
@@ -251,6 +256,11 @@ void TForm1::createControls() {
 
     Panel1 = place(new QFrame(c), "Panel1", QRect(288, 112, 97, 130));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    // The raised frame's light edges are white, as the window is: give them a colour that shows,
+    // so the frame is seen on all four sides.
+    QPalette framed = Panel1->palette();
+    framed.setColor(QPalette::Light, framed.color(QPalette::Mid));
+    Panel1->setPalette(framed);
     StatusHint::set(Panel1, QStringLiteral("Вибір COM порта"));
     QRadioButton** radios[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4,
                                &RadioButton5};
@@ -293,15 +303,14 @@ void TForm1::createControls() {
     StatusBar1 = place(new QWidget(c), "StatusBar1", QRect(0, 323, 631, 19));
     StatusBar1->setAutoFillBackground(true);
     StatusBar1->setPalette(QApplication::palette());
-    const int lefts[] = {0, 75, 175, 631};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setGeometry(lefts[i], 0, lefts[i + 1] - lefts[i], 19);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setIndent(2);
         panels_[i] = panel;
     }
+    fitPanels();
 
     setTabOrder(BitBtn4, BitBtn2);
     setTabOrder(BitBtn2, TrackBar1);
@@ -374,6 +383,8 @@ void TForm1::connectLogic() {
     connect(session_.get(), &vezha::RecordingSession::controlsChanged, this, &TForm1::syncControls);
     connect(session_.get(), &vezha::RecordingSession::temperatureCleared, this,
             &TForm1::clearTemperature);
+    connect(session_.get(), &vezha::RecordingSession::readingStopped, this,
+            [this] { cycle_->close(); });
     connect(session_.get(), &vezha::RecordingSession::graphCaptionChanged, this,
             [this](const QString& caption) {
                 if (form6_)
@@ -414,6 +425,21 @@ void TForm1::updatePortFocus() {
     for (QRadioButton* radio :
          {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
         radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// The first two panels keep their widths unless their texts need more (a time with AM/PM, a long
+// date); the last one takes the rest.
+void TForm1::fitPanels() {
+    constexpr int designWidths[] = {75, 100};
+    int left = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int width = i < 2 ? std::max(designWidths[i], panels_[i]->sizeHint().width())
+                                : std::max(0, StatusBar1->width() - left);
+        const QRect geometry(left, 0, width, StatusBar1->height());
+        if (panels_[i]->geometry() != geometry)
+            panels_[i]->setGeometry(geometry);
+        left += width;
+    }
 }
 
 void TForm1::syncControls() {
@@ -476,6 +502,7 @@ void TForm1::Timer_barTimer() {
     panels_[0]->setText(QStringLiteral("Час ") + formats_->timeText(now.time()));
     panels_[1]->setText(QStringLiteral("Дата ") + formats_->dateText(now.date()));
     panels_[2]->setText(StatusHint::underPointer());
+    fitPanels();
     if (form6_ && !form6_->isVisible())
         N8->setChecked(false);
 }
@@ -524,7 +551,7 @@ void TForm1::TrackBar1Change() {
     Label1->setText(session_->setInterval(TrackBar1->value()));
 }
 void TForm1::RadioButton1Click() {
-    session_->portClicked();
+    session_->portClicked(portName());
 }
 void TForm1::BitBtn5Click() {
     session_->openDataFile();
@@ -554,9 +581,16 @@ void TForm1::N8Click() {
     }
 }
 
-// A missing help program does nothing visible.
+// The help program shows one window however often it is started: a second start brings the
+// first one to the front.
 void TForm1::N5Click() {
-    QProcess::startDetached(helpProgram_, {});
+    if (!QFileInfo(helpProgram_).isExecutable() ||
+        !QProcess::startDetached(helpProgram_, {}, QFileInfo(helpProgram_).absolutePath())) {
+        prompts_->error(QStringLiteral("Не вдалося запустити програму довідки «%1»")
+                            .arg(QDir::toNativeSeparators(helpProgram_)),
+                        QStringLiteral("Програму довідки шукали за цим шляхом. Перевстановіть "
+                                       "Вежу, щоб вона з'явилася знову."));
+    }
 }
 
 void TForm1::N6Click() {

@@ -133,6 +133,7 @@ private:
     void createMenu();
     void connectLogic();
     void syncControls();
+    void fitPanels();
     void showBar(int position);
     void updatePortFocus();
     void clearTemperature();

@@ -13,6 +13,11 @@
 #include "recording/DisplayList.h"
 #include "recording/GraphSeries.h"
 #include "recording/ReadingTimers.h"
+#include "widgets/WidgetPrompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -25,6 +30,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,19 +42,61 @@ vezha::LocaleFormats testLocale() {
 
 const QString sampleAt1020 = QStringLiteral("10:20:30   -   ");
 
+// The scripted answers for dialogs, but the real error and message boxes: the boxes are what is
+// under test.
+class RealBoxes final : public vezha::Prompts {
+public:
+    RealBoxes(ScriptedPrompts& script, QWidget* owner) : script_(script), boxes_(owner) {}
+    std::optional<QString> saveFileName(const QString& proposed, const QString& filter) override {
+        return script_.saveFileName(proposed, filter);
+    }
+    std::optional<QString> openFileName(const QString& filter) override {
+        return script_.openFileName(filter);
+    }
+    bool warningYesNo(const QString& text) override { return script_.warningYesNo(text); }
+    bool questionYesNo(const QString& title, const QString& text) override {
+        return script_.questionYesNo(title, text);
+    }
+    void error(const QString& text, const QString& details) override {
+        script_.asked << "error:" + text;
+        boxes_.error(text, details);
+    }
+    void message(const QString& text, const QString& details) override {
+        script_.asked << "message:" + text;
+        boxes_.message(text, details);
+    }
+
+private:
+    ScriptedPrompts& script_;
+    WidgetPrompts boxes_;
+};
+
+QList<QMessageBox*> openBoxes() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
 struct Rig {
     FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30))};
     ScriptedPrompts prompts;
+    std::unique_ptr<RealBoxes> realBoxes;
     TempDir dir;
     std::unique_ptr<TForm1> form;
 
     // COM1 is `port`; the window uses the real serial device.
-    explicit Rig(const QString& port) {
+    explicit Rig(const QString& port, bool withRealBoxes = false) {
         QProcessEnvironment env;
         env.insert(QStringLiteral("VEZHA_COM1"), port);
         TForm1Services services;
         services.clock = &clock;
         services.prompts = &prompts;
+        if (withRealBoxes) {
+            realBoxes = std::make_unique<RealBoxes>(prompts, nullptr);
+            services.prompts = realBoxes.get();
+        }
         services.locale = testLocale();
         services.environment = env;
         form = std::make_unique<TForm1>(services);
@@ -121,6 +170,8 @@ private slots:
     void onlyDigitFourBytesChangeTheValue();
     void garbageWhileReadingLeavesWindowWorking();
     void portHeldByAnotherProgramIsReportedAsBusy();
+    void stopLetsAnotherProgramTakeThePort();
+    void recordingGoesOnWhileTheWriteErrorBoxIsOpen();
 };
 
 void TestDeviceFaults::deviceVanishingStopsReadingAndKeepsWhatWasRecorded() {
@@ -352,6 +403,68 @@ void TestDeviceFaults::portHeldByAnotherProgramIsReportedAsBusy() {
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
     QCOMPARE(rig.prompts.count("message:"), 1);
     QCOMPARE(rig.prompts.count("save:"), 1);
+}
+
+void TestDeviceFaults::stopLetsAnotherProgramTakeThePort() {
+    PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
+    QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
+    Rig rig(pyrometer.devicePath());
+    TForm1& form = *rig.form;
+    rig.startReading();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
+
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QTest::qWait(300); // two reopen periods: nothing may be holding the port by now
+    // Another program opens the port and takes the exclusive lock that serial programs take.
+    const int other = ::open(QFile::encodeName(pyrometer.devicePath()).constData(),
+                             O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(other >= 0);
+    const auto closeOther = qScopeGuard([other] { ::close(other); });
+    QVERIFY2(::flock(other, LOCK_EX | LOCK_NB) == 0, "Вежа still holds the port after Stop");
+    ::flock(other, LOCK_UN);
+
+    form.Edit1->setText(QStringLiteral("-"));
+    rig.pressData();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
+    QCOMPARE(rig.prompts.count("message:"), 0);
+}
+
+void TestDeviceFaults::recordingGoesOnWhileTheWriteErrorBoxIsOpen() {
+    PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
+    QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
+    Rig rig(pyrometer.devicePath(), true);
+    TForm1& form = *rig.form;
+    rig.startReading(); // the interval is 1 s
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 1, 5000);
+
+    const QString log = rig.base() + ".txt";
+    const QString data = rig.base() + ".grf";
+    const auto dataRecords = [&] { return vezha::Cp1251TextFile::read(data).lines.size() / 3; };
+    const auto logSamples = [&] {
+        return vezha::Cp1251TextFile::read(log).lines.filter(sampleAt1020).size();
+    };
+    QVERIFY(QFile::remove(log));
+    QVERIFY(QDir().mkdir(log)); // the log cannot be written any more
+    QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 1, 5000);
+    QVERIFY2(openBoxes().first()->text().contains(QStringLiteral("Не вдалося записати файл")),
+             qPrintable(openBoxes().first()->text()));
+
+    // With the box still open, readings keep coming into the list, the graph and the data file.
+    const qsizetype listBefore = rig.samples().size();
+    const int graphBefore = form.graph().count();
+    const qsizetype dataBefore = dataRecords();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= listBefore + 2, 6000);
+    QVERIFY(form.graph().count() >= graphBefore + 2);
+    QVERIFY(dataRecords() >= dataBefore + 2);
+    QCOMPARE(openBoxes().size(), 1);
+
+    // The log takes readings again as soon as it can be written, the box still open.
+    QVERIFY(QDir().rmdir(log));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).isFile() && logSamples() >= 1, 6000);
+    QCOMPARE(openBoxes().size(), 1);
+    QCOMPARE(rig.prompts.count("error:"), 1);
+    QVERIFY(form.timers().isReading());
+    openBoxes().first()->button(QMessageBox::Ok)->click();
 }
 
 QTEST_MAIN(TestDeviceFaults)

@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "Unit1.h"
 #include "Unit6.h"
+#include "recording/Cp1251TextFile.h"
 #include "recording/DisplayList.h"
 #include "recording/ReadingTimers.h"
 #include "widgets/StatusHint.h"
@@ -41,12 +42,13 @@ struct Rig {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TForm6> form6;
 
-    explicit Rig(QProcessEnvironment env = {}, QString helpProgram = {}) {
+    explicit Rig(QProcessEnvironment env = {}, QString helpProgram = {},
+                 vezha::LocaleFormats locale = testLocale()) {
         env.insert(QStringLiteral("VEZHA_COM1"), pty.slavePath());
         TForm1Services services;
         services.clock = &clock;
         services.prompts = &prompts;
-        services.locale = testLocale();
+        services.locale = locale;
         services.environment = env;
         services.helpProgram = std::move(helpProgram);
         form = std::make_unique<TForm1>(services);
@@ -77,6 +79,8 @@ QString textOf(QWidget* w) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(vezha::LocaleFormats)
+
 class TestUnit1 : public QObject {
     Q_OBJECT
 private slots:
@@ -99,12 +103,18 @@ private slots:
     void intervalLabel();
     void saveShortcutOnlyWhenEnabled();
     void helpKeyRunsHelpProgramBesideTheProgram();
-    void missingHelpProgramDoesNothingVisible();
+    void missingHelpProgramIsReportedWithItsPath();
     void graphMenuShowsAndHidesGraphWindow();
     void readingShowsTemperatureAndBar();
     void stopEmptiesTemperatureAndBar();
     void portFailureIsReportedOnceWithPortName();
     void memoScrollsToNewLines();
+    void memoShowsTheEndOfAnOpenedFile();
+    void enterPressesTheFocusedButton();
+    void clickingTheCheckedPortKeepsReading();
+    void statusPanelsFitTheirTexts_data();
+    void statusPanelsFitTheirTexts();
+    void portPanelFrameShowsOnAllSides();
 };
 
 void TestUnit1::controls_data() {
@@ -493,22 +503,13 @@ void TestUnit1::helpKeyRunsHelpProgramBesideTheProgram() {
              QCoreApplication::applicationDirPath() + QStringLiteral("/help/help"));
 }
 
-void TestUnit1::missingHelpProgramDoesNothingVisible() {
+void TestUnit1::missingHelpProgramIsReportedWithItsPath() {
     TempDir dir;
-    Rig rig({}, dir.file("help/help"));
-    rig.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
-    const auto visibleWindows = [] {
-        int n = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            n += w->isVisible();
-        return n;
-    };
-    const int before = visibleWindows();
+    const QString missing = dir.file("help/help");
+    Rig rig({}, missing);
     rig.form->N5->trigger();
-    QTest::qWait(100);
-    QCOMPARE(visibleWindows(), before);
-    QVERIFY(rig.prompts.asked.isEmpty());
+    QCOMPARE(rig.prompts.asked,
+             QStringList{"error:Не вдалося запустити програму довідки «" + missing + "»"});
 }
 
 void TestUnit1::graphMenuShowsAndHidesGraphWindow() {
@@ -601,6 +602,101 @@ void TestUnit1::memoScrollsToNewLines() {
 
     form.display().clear();
     QCOMPARE(form.Memo3->model()->rowCount(), 0);
+}
+
+void TestUnit1::memoShowsTheEndOfAnOpenedFile() {
+    Rig rig;
+    TForm1& form = *rig.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList records;
+    for (int i = 0; i < 200; ++i)
+        records << "15.12.2026" << QTime(10, 0).addSecs(i).toString("HH:mm:ss") << "1000";
+    const QString file = rig.dir.file("many.grf");
+    QVERIFY(!vezha::Cp1251TextFile::write(file, records, vezha::Cp1251TextFile::Mode::Truncate));
+    rig.prompts.openAnswers.enqueue(file);
+    form.BitBtn5Click();
+    const QAbstractItemModel* model = form.Memo3->model();
+    QCOMPARE(model->rowCount(), 204);
+    const QModelIndex endLine = model->index(203, 0);
+    QTRY_VERIFY(form.Memo3->viewport()->rect().contains(form.Memo3->visualRect(endLine)));
+}
+
+void TestUnit1::enterPressesTheFocusedButton() {
+    Rig rig;
+    TForm1& form = *rig.form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.BitBtn4); // the data button has it at start
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(form.BitBtn4, key);
+        QCOMPARE(rig.prompts.count("save:"), key == Qt::Key_Return ? 1 : 2);
+    }
+}
+
+void TestUnit1::clickingTheCheckedPortKeepsReading() {
+    Rig rig;
+    TForm1& form = *rig.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    rig.startReading();
+    QVERIFY(form.timers().isReading());
+
+    QTest::mouseClick(form.RadioButton1, Qt::LeftButton); // already checked
+    form.RadioButton1->setFocus();
+    QTest::keyClick(form.RadioButton1, Qt::Key_Space);
+    QVERIFY(form.timers().isReading());
+    QVERIFY(form.BitBtn2->isEnabled());
+
+    QTest::mouseClick(form.RadioButton2, Qt::LeftButton); // a change of port
+    QVERIFY(!form.timers().isReading());
+    QVERIFY(!form.BitBtn2->isEnabled());
+}
+
+void TestUnit1::statusPanelsFitTheirTexts_data() {
+    QTest::addColumn<vezha::LocaleFormats>("locale");
+    QTest::newRow("24 hours") << testLocale();
+    QTest::newRow("AM/PM and a long date")
+        << vezha::LocaleFormats{QStringLiteral("dddd, MMMM d, yyyy"),
+                                QStringLiteral(","),
+                                QStringLiteral("h:mm:ss AP"),
+                                QStringLiteral(":"),
+                                QStringLiteral("AM"),
+                                QStringLiteral("PM")};
+}
+
+void TestUnit1::statusPanelsFitTheirTexts() {
+    QFETCH(vezha::LocaleFormats, locale);
+    Rig rig({}, {}, locale);
+    TForm1& form = *rig.form;
+    rig.clock.set(QDateTime(QDate(2026, 9, 30), QTime(23, 58, 58)));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.statusPanel(0)->text().contains(QStringLiteral("58")));
+    int right = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QLabel* panel = form.statusPanel(i);
+        QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
+        QVERIFY(panel->width() >= (i == 0 ? 75 : 100));
+        QCOMPARE(panel->x(), right);
+        right += panel->width();
+    }
+    QCOMPARE(form.statusPanel(2)->x(), right);
+    QCOMPARE(form.statusPanel(2)->geometry().right(), form.StatusBar1->width() - 1);
+}
+
+void TestUnit1::portPanelFrameShowsOnAllSides() {
+    Rig rig;
+    rig.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    const QImage picture = rig.form->Panel1->grab().toImage();
+    const QColor inside = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    const int w = picture.width(), h = picture.height();
+    for (const QPoint edge :
+         {QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)})
+        QVERIFY2(picture.pixelColor(edge) != inside,
+                 qPrintable(QStringLiteral("no frame at %1,%2").arg(edge.x()).arg(edge.y())));
 }
 
 QTEST_MAIN(TestUnit1)

@@ -16,6 +16,10 @@ std::optional<OpenFailure> SerialPortCycle::reopen(const QString& comName) {
     return device_.open(path);
 }
 
+void SerialPortCycle::close() {
+    device_.close();
+}
+
 FrameDecoder::Effect SerialPortCycle::poll() {
     // A read that delivers nothing leaves the buffer as it was, so the last byte is decoded again.
     if (const auto byte = device_.readByte())

@@ -19,6 +19,8 @@ public:
     // nullopt when the port is open and configured.
     std::optional<OpenFailure> reopen(const QString& comName);
     FrameDecoder::Effect poll();
+    // Lets the port go, so that other programs may open it while reading is off.
+    void close();
 
     quint16 readBuf() const { return ReadBuf; }
 

@@ -6,7 +6,9 @@
 namespace vezha {
 
 // What the logic asks a person. The windows answer with real dialogs and message boxes; tests
-// script the answers. Each call may run a nested event loop: timers keep firing meanwhile.
+// script the answers. A question or a file dialog may run a nested event loop (timers keep firing
+// meanwhile), so it is never asked from a timer's handler. `error` and `message` only tell: they
+// return at once and leave the box open, so they may come from anywhere.
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -21,9 +23,9 @@ public:
     virtual bool warningYesNo(const QString& text) = 0;
     // Question box with Yes and No under a title.
     virtual bool questionYesNo(const QString& title, const QString& text) = 0;
-    // Error box with OK; `details` is the longer explanation (file, reason).
+    // Error box with OK; `details` is the longer explanation (file, reason). Does not wait.
     virtual void error(const QString& text, const QString& details = {}) = 0;
-    // Plain box without icon, with OK.
+    // Plain box without icon, with OK. Does not wait.
     virtual void message(const QString& text, const QString& details = {}) = 0;
 };
 

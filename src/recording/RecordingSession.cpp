@@ -25,7 +25,7 @@ namespace {
 
 const QString kOverwriteQuestion = QStringLiteral(
     "Файл з таким іменем вже існує, якщо продовжити то дані перезапишуться. Продовжити?");
-const QString kClearQuestion = QStringLiteral("Ви дійсно бажаете очистити всі дані?");
+const QString kClearQuestion = QStringLiteral("Ви дійсно бажаєте очистити всі дані?");
 
 bool exists(const QString& fileName) {
     return QFileInfo::exists(fileName);
@@ -129,6 +129,7 @@ void RecordingSession::stopPressed() {
     readingStarted_ = false;
     emit temperatureCleared();
     p_.timers.stop();
+    emit readingStopped();
     setStopEnabled(false);
     setSaveControls(true);
 }
@@ -183,7 +184,11 @@ void RecordingSession::recordSample() {
                                     "файли відновиться сам, щойно файл знову стане доступним."));
 }
 
-void RecordingSession::portClicked() {
+void RecordingSession::portClicked(const QString& portName) {
+    // A click on the button that is already checked changes nothing, so it stops nothing.
+    if (portName == portName_)
+        return;
+    portName_ = portName;
     if (p_.timers.Timer3.isActive())
         stopPressed();
 }

@@ -38,7 +38,8 @@ public:
     void dataPressed();  // the data button
     void stopPressed();  // the Stop button; also run by clear and by closing the window
     void recordSample(); // Timer3 and a repeat press of the data button
-    void portClicked();  // a port button: stops reading while Timer3 runs
+    // A port button: a change of port stops reading while Timer3 runs.
+    void portClicked(const QString& portName);
     void portFailed();   // the port could not be opened: reading off (Timer2, Timer1, Timer3)
     void openDataFile(); // the open button
     void saveAs();       // save-as: the display list to name + " .txt"
@@ -59,6 +60,7 @@ public:
 signals:
     void controlsChanged();    // Stop button or save controls
     void temperatureCleared(); // Stop: empty the temperature box, bar to 0
+    void readingStopped();     // Stop: the port is let go until the next start
     void graphCaptionChanged(const QString& caption);
 
 private:
@@ -69,6 +71,7 @@ private:
 
     Parts p_;
     QString baseName_;
+    QString portName_ = QStringLiteral("COM1"); // checked when the program starts
     bool readingStarted_ = false;
     QDate sessionDate_;
     QDate listDate_; // of the last day header in the list: the log's may lag while it fails

@@ -33,4 +33,7 @@ void DisplayListModel::onReset() {
     beginResetModel();
     rows_ = list_.count();
     endResetModel();
+    // A new set of lines (an opened file) ends with its last line, which is to be seen too.
+    if (rows_ > 0)
+        emit rowsAppended();
 }

@@ -17,6 +17,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 signals:
+    // Lines were added at the end, or all lines replaced: the end is worth scrolling to.
     void rowsAppended();
 
 private:

@@ -10,6 +10,8 @@ void PointGraph::draw(QCPPainter* painter) {
     if (!keyAxis || !valueAxis || mScatterStyle.isNone() || mDataContainer->isEmpty())
         return;
     const QRect rect = keyAxis->axisRect()->rect();
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return; // a chart never laid out (its window not shown yet) has nowhere to draw
     const auto begin = mDataContainer->findBegin(keyAxis->range().lower, false);
     const auto end = mDataContainer->findEnd(keyAxis->range().upper, false);
     if (keyAxis->orientation() != Qt::Horizontal || end - begin <= densePerPixel * rect.width()) {

@@ -6,10 +6,15 @@
 
 class QWidget;
 
-// The person's answers through real dialogs and message boxes, owned by `parent`.
+// The person's answers through real dialogs and message boxes, owned by `parent`. Questions and
+// file dialogs wait for their answer; error and message boxes are shown and left open while the
+// program goes on.
 class WidgetPrompts final : public vezha::Prompts {
 public:
     explicit WidgetPrompts(QWidget* parent);
+
+    // The title of the error and message boxes.
+    static QString boxTitle();
 
     std::optional<QString> saveFileName(const QString& proposedName,
                                         const QString& filter) override;

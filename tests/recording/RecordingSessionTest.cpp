@@ -23,7 +23,7 @@ namespace {
 
 const QString kOverwrite = QStringLiteral(
     "warning:Файл з таким іменем вже існує, якщо продовжити то дані перезапишуться. Продовжити?");
-const QString kClear = QStringLiteral("warning:Ви дійсно бажаете очистити всі дані?");
+const QString kClear = QStringLiteral("warning:Ви дійсно бажаєте очистити всі дані?");
 
 // Expected file content, encoded independently of the code under test.
 QByteArray cp1251(const QStringList& lines) {
@@ -307,13 +307,25 @@ TEST_F(RecordingSessionTest, clearAnsweredNoChangesNothingAndYesReturnsToIdle) {
 }
 
 TEST_F(RecordingSessionTest, portClickStopsOnlyWhileRecording) {
-    session.portClicked();
+    session.portClicked(QStringLiteral("COM2"));
     EXPECT_FALSE(session.saveControlsEnabled()); // nothing ran
     startSession();
-    session.portClicked();
+    session.portClicked(QStringLiteral("COM3"));
     EXPECT_FALSE(timers.Timer3.isActive());
     EXPECT_TRUE(session.saveControlsEnabled());
     EXPECT_FALSE(session.stopEnabled());
+}
+
+TEST_F(RecordingSessionTest, clickingTheCheckedPortKeepsReading) {
+    startSession();
+    session.portClicked(QStringLiteral("COM1")); // checked at start
+    EXPECT_TRUE(timers.Timer3.isActive());
+    session.stopPressed();
+    session.portClicked(QStringLiteral("COM4"));
+    session.dataPressed();
+    session.portClicked(QStringLiteral("COM4")); // the new choice, clicked again
+    EXPECT_TRUE(timers.Timer3.isActive());
+    EXPECT_TRUE(session.stopEnabled());
 }
 
 TEST_F(RecordingSessionTest, aPortFailureSwitchesReadingOffAndLeavesTheButtons) {
