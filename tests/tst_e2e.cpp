@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextCodec>
 #include <QtTest>
@@ -73,12 +74,39 @@ TextFile readCp1251(const QString& path) {
     return result;
 }
 
+// The titles of the windows the display shows, as the window system holds them (_NET_WM_NAME,
+// which a window manager puts in the title bar), not as the program believes it set them.
+QStringList platformTitles(const QString& display) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const auto run = [&](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        process.waitForFinished(5000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    QStringList titles;
+    const QString ids = run(xdotool, {"search", "--onlyvisible", "--name", "."});
+    static const QRegularExpression quoted(QStringLiteral("= \"(.*)\"$"));
+    for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString property = run(xprop, {"-id", id.trimmed(), "_NET_WM_NAME"}).trimmed();
+        if (const auto match = quoted.match(property); match.hasMatch())
+            titles << match.captured(1);
+    }
+    return titles;
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
 private slots:
     void recordsSessionFromSimulatedPyrometerAndClosesOnYes();
+    void windowTitlesAreExactlyTheirCaptions();
 };
 
 void TestEndToEnd::recordsSessionFromSimulatedPyrometerAndClosesOnYes() {
@@ -167,6 +195,54 @@ void TestEndToEnd::recordsSessionFromSimulatedPyrometerAndClosesOnYes() {
         QVERIFY2(timeText.match(data.lines[i + 1]).hasMatch(), qPrintable(data.lines[i + 1]));
         QCOMPARE(data.lines[i + 2], QStringLiteral("1000"));
     }
+}
+
+void TestEndToEnd::windowTitlesAreExactlyTheirCaptions() {
+    VirtualDisplay display;
+    if (display.name().isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
+        QStandardPaths::findExecutable("xprop").isEmpty())
+        QSKIP("needs Xvfb, xdotool and xprop");
+    TempDir dir;
+    const QString scriptPath = dir.file(QStringLiteral("script.txt"));
+    {
+        QFile script(scriptPath);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // Every window up at once, then the close question left open for a while.
+        script.write("menu N8\nmenu N7\nmenu N6\nwait 1500\nanswer yes 3000\nclick BitBtn1\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("uk_UA.UTF-8"));
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess vezha;
+    vezha.setProcessEnvironment(env);
+    vezha.setWorkingDirectory(dir.path());
+    const QString today = QLocale(QLocale::Ukrainian, QLocale::Ukraine)
+                              .toString(QDate::currentDate(), QLocale::ShortFormat);
+    vezha.start(QStringLiteral(VEZHA_EXE_PATH), {"--automation", scriptPath});
+    QVERIFY2(vezha.waitForStarted(10000), qPrintable(vezha.errorString()));
+
+    QSet<QString> seen;
+    QElapsedTimer waited;
+    waited.start();
+    while (!vezha.waitForFinished(300) && waited.elapsed() < 30000)
+        for (const QString& title : platformTitles(display.name()))
+            seen.insert(title);
+    if (vezha.state() != QProcess::NotRunning) {
+        vezha.kill();
+        vezha.waitForFinished(5000);
+    }
+    QVERIFY2(vezha.exitCode() == 0, vezha.readAllStandardError().constData());
+
+    const QStringList expected{QStringLiteral("Вежа  v2.1"), QStringLiteral("Про програму..."),
+                               QStringLiteral("Інформація про нас..."),
+                               QStringLiteral("Підтвердіть закриття"), today};
+    const QString all = QStringList(seen.values()).join(QStringLiteral(" | "));
+    for (const QString& title : expected)
+        QVERIFY2(seen.contains(title), qPrintable(title + " not among: " + all));
+    for (const QString& title : seen)
+        QVERIFY2(expected.contains(title), qPrintable("unexpected title: " + title));
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -1,6 +1,7 @@
 #include "Automation.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -82,8 +83,15 @@ void Automation::run(const QStringList& words, const QString& rest) {
     const QString& command = words.first();
     if (command == QLatin1String("save-answer") && !rest.isEmpty()) {
         answers_.enqueue({true, rest});
-    } else if (command == QLatin1String("answer") && words.size() == 2) {
-        answers_.enqueue({false, words.at(1)});
+    } else if (command == QLatin1String("answer") && (words.size() == 2 || words.size() == 3)) {
+        answers_.enqueue({false, words.at(1), words.size() == 3 ? words.at(2).toInt() : 0});
+    } else if (command == QLatin1String("menu") && words.size() == 2) {
+        auto* action = window_.findChild<QAction*>(words.at(1));
+        if (!action)
+            return fail(QStringLiteral("no menu item %1").arg(words.at(1)));
+        if (!action->isEnabled())
+            return fail(QStringLiteral("menu item %1 is disabled").arg(words.at(1)));
+        action->trigger();
     } else if (command == QLatin1String("click") && words.size() == 2) {
         auto* button = window_.findChild<QAbstractButton*>(words.at(1));
         if (!button)
@@ -136,6 +144,13 @@ void Automation::answerDialog() {
               : QStringLiteral("window \"%1\"").arg(dialog->windowTitle());
     if (answers_.isEmpty())
         return fail(QStringLiteral("unexpected %1").arg(what));
+    // A delayed answer leaves the dialog on screen for a while, for a test to look at it.
+    if (dialog != seenDialog_) {
+        seenDialog_ = dialog;
+        seenSince_.start();
+    }
+    if (seenSince_.elapsed() < answers_.head().afterMs)
+        return;
     const Answer answer = answers_.dequeue();
 
     if (fileDialog && answer.saveDialog && fileDialog->acceptMode() == QFileDialog::AcceptSave) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
 #include <QStringList>
 #include <QTimer>
@@ -15,7 +17,9 @@ class QWidget;
 // Buttons are pressed through their own click(); the real dialogs that open are answered the way
 // the script says, as a person would. One command per line:
 //   save-answer PATH          the next save dialog chooses PATH (the rest of the line)
-//   answer yes|no|ok          the next message box is answered with that button
+//   answer yes|no|ok [MS]     the next message box is answered with that button, once it has
+//                             been open for MS milliseconds (0 if absent)
+//   menu NAME                 triggers the main window's menu item NAME, which must be enabled
 //   click NAME                presses the main window's button NAME, which must be enabled
 //   wait MS                   lets the program run for MS milliseconds
 //   wait-text NAME TEXT [MS]  waits at most MS (10000 if absent) until control NAME shows TEXT
@@ -36,6 +40,7 @@ private:
     struct Answer {
         bool saveDialog = false;
         QString value; // the path, or the button: yes, no, ok
+        int afterMs = 0;
     };
 
     void runNext();
@@ -55,4 +60,6 @@ private:
     QString textWanted_;
     qint64 textDeadline_ = 0;
     bool failed_ = false;
+    QPointer<QWidget> seenDialog_;
+    QElapsedTimer seenSince_;
 };
