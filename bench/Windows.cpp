@@ -1,5 +1,9 @@
 #include "Windows.h"
 
+#include "Unit1.h"
+#include "Unit6.h"
+
+#include <QAction>
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -8,22 +12,34 @@ vezha::LocaleFormats benchLocale() {
 }
 
 Windows::Windows(Port port, std::optional<QProcessEnvironment> environment) {
-    TForm1Services services;
+    prompts.yesWhenUnscripted = true;
+    prompts.echoBoxes = true;
+    AppServices services;
     services.prompts = &prompts;
     if (port == Port::Quiet)
         services.device = &silent;
     services.locale = benchLocale();
     services.environment = std::move(environment);
-    form1 = std::make_unique<TForm1>(services);
-    form4 = std::make_unique<TForm4>(form1.get());
-    form5 = std::make_unique<TForm5>(form1.get());
-    form6 = std::make_unique<TForm6>(form1->graph(), form1->formats(), form1->clock());
-    form1->setWindows(form4.get(), form5.get(), form6.get());
+    app = std::make_unique<Application>(std::move(services));
+    form1 = &app->form1();
+    form6 = &app->form6();
 }
 
 void Windows::show() {
     form1->show();
-    form1->N8Click(); // the graph window, as the menu shows it
+    form1->N8->trigger(); // the graph window, as the menu shows it
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+void Windows::answerSave(const QString& name) {
+    prompts.saveFallback = [name](const QString&) { return std::optional<QString>(name); };
+}
+
+void Windows::answerOpen(const QString& name) {
+    prompts.openFallback = name;
+}
+
+int Windows::errors() const {
+    return prompts.count(QStringLiteral("error:"));
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "AutoPrompts.h"
 #include "SilentDevice.h"
-#include "Unit1.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "Unit6.h"
+#include "app/Application.h"
+#include "devtools/ScriptedPrompts.h"
 
 #include <QProcessEnvironment>
 #include <memory>
 
-// The program's four windows as Project1 makes them, with a scripted person and a fixed locale
-// so that every run reads the same texts. The port is a quiet one unless the real one is asked
-// for (then VEZHA_COMn in `environment` says which device COMn is).
+class TForm1;
+class TForm6;
+
+// The program as it runs, built through the application with a scripted person and a fixed
+// locale so that every run reads the same texts. The port is a quiet one unless the real one is
+// asked for (then VEZHA_COMn in `environment` says which device COMn is).
 struct Windows {
     enum class Port { Quiet, Real };
     explicit Windows(Port port = Port::Quiet,
@@ -20,13 +20,16 @@ struct Windows {
 
     // Shows the main and the graph windows and lets them settle.
     void show();
+    // The name every save or open dialog answers from now on.
+    void answerSave(const QString& name);
+    void answerOpen(const QString& name);
+    int errors() const;
 
-    AutoPrompts prompts;
+    ScriptedPrompts prompts;
     SilentDevice silent;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm4> form4;
-    std::unique_ptr<TForm5> form5;
-    std::unique_ptr<TForm6> form6;
+    std::unique_ptr<Application> app;
+    TForm1* form1 = nullptr;
+    TForm6* form6 = nullptr;
 };
 
 vezha::LocaleFormats benchLocale();

@@ -7,6 +7,8 @@
 #include "ProcessStats.h"
 #include "Windows.h"
 
+#include "Unit1.h"
+#include "Unit6.h"
 #include "recording/DateSeparatorRule.h"
 #include "recording/DisplayList.h"
 #include "recording/GraphSeries.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -59,19 +62,19 @@ void settle() {
 // The open button with the prompts answering `fileName`, until the list and the graph hold
 // every record and the windows have taken the news. Seconds.
 double openFile(Windows& w, const QString& fileName, int records) {
-    w.prompts.openName = fileName;
+    w.answerOpen(fileName);
     auto* model = w.form1->Memo3->model();
     SeriesChart* chart = w.form6->Chart1;
     QElapsedTimer timer;
     timer.start();
-    w.form1->BitBtn5Click();
+    w.form1->BitBtn5->click();
     // The list has three heading lines, a header a day after the first and the end line.
-    while (w.form1->graph().count() < records || chart->line()->dataCount() < records ||
-           model->rowCount() < w.form1->display().count())
+    while (w.app->graph().count() < records || chart->line()->dataCount() < records ||
+           model->rowCount() < w.app->display().count())
         settle();
     settle(); // what the windows left for the event loop: scrolling, the queued redraw
     const double seconds = timer.nsecsElapsed() / 1e9;
-    if (w.prompts.errors > 0 || w.form1->display().count() < records + 4)
+    if (w.errors() > 0 || w.app->display().count() < records + 4)
         std::fprintf(stderr, "opening %s went wrong\n", qPrintable(fileName));
     return seconds;
 }
@@ -114,12 +117,13 @@ int openMode(const QString& dataFile, const QString& folder) {
     }
     figure("replot_1m_ms", median(replots), "ms");
 
-    w.prompts.saveName = folder + QStringLiteral("/saved");
+    const QString saved = folder + QStringLiteral("/saved");
+    w.answerSave(saved);
     QElapsedTimer timer;
     timer.start();
-    w.form1->N3Click();
+    w.app->session().saveAs(); // what "Зберегти як..." runs
     figure("save_as_1m_s", timer.nsecsElapsed() / 1e9, "s");
-    if (!QFile::exists(w.prompts.saveName + QStringLiteral(" .txt")))
+    if (!QFile::exists(saved + QStringLiteral(" .txt")))
         std::fprintf(stderr, "save-as wrote nothing\n");
 
     qsizetype lines = 0;
@@ -139,18 +143,18 @@ int recordMode(const QString& dataFile, int records, const QString& folder, cons
     w.show();
     openFile(w, dataFile, records);
     w.form1->TrackBar1->setValue(3000); // no timed reading gets in the way
-    w.prompts.saveName = folder + QStringLiteral("/session");
-    w.form1->BitBtn4Click();
+    w.answerSave(folder + QStringLiteral("/session"));
+    w.form1->BitBtn4->click();
     settle();
     std::vector<double> steps;
     for (int i = 0; i < kRecordSteps; ++i) {
         QElapsedTimer timer;
         timer.start();
-        w.form1->RecordSample();
+        w.app->session().recordSample(); // what the record timer runs
         steps.push_back(timer.nsecsElapsed() / 1e3);
         settle();
     }
-    if (w.form1->graph().count() != records + kRecordSteps || w.prompts.errors > 0)
+    if (w.app->graph().count() != records + kRecordSteps || w.errors() > 0)
         std::fprintf(stderr, "recording went wrong\n");
     figure(name, median(steps), "us");
     return 0;
@@ -173,9 +177,9 @@ int readingMode() {
     QTemporaryDir folder;
     Windows w(Windows::Port::Real, env);
     w.form1->show();
-    w.prompts.saveName = folder.filePath(QStringLiteral("reading"));
+    w.answerSave(folder.filePath(QStringLiteral("reading")));
     w.form1->TrackBar1->setValue(3000);
-    w.form1->BitBtn4Click();
+    w.form1->BitBtn4->click();
 
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit); // the first opens and frames
@@ -187,7 +191,7 @@ int readingMode() {
     loop.exec();
     const double cpu = ProcessStats::cpuSeconds() - before;
     const double seconds = wall.nsecsElapsed() / 1e9;
-    if (w.form1->Edit1->text() != QStringLiteral("1000") || w.prompts.errors > 0)
+    if (w.form1->Edit1->text() != QStringLiteral("1000") || w.errors() > 0)
         std::fprintf(stderr, "reading went wrong: the box shows «%s»\n",
                      qPrintable(w.form1->Edit1->text()));
     figure("reading_cpu_pct", 100.0 * cpu / seconds, "%");

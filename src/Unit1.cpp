@@ -4,60 +4,41 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "acquisition/FrameDecoder.h"
-#include "acquisition/PortErrorText.h"
-#include "acquisition/SerialDeviceFactory.h"
 #include "acquisition/SerialPortCycle.h"
 #include "recording/Clock.h"
-#include "recording/DateSeparatorRule.h"
 #include "recording/DisplayList.h"
-#include "recording/GraphSeries.h"
+#include "recording/Prompts.h"
 #include "recording/ReadingTimers.h"
 #include "recording/RecordingSession.h"
 #include "recording/TextFormats.h"
+#include "widgets/ActivityBar.h"
 #include "widgets/DisplayListModel.h"
 #include "widgets/Resources.h"
 #include "widgets/StatusHint.h"
-#include "widgets/WidgetPrompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QProcess>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionProgressBar>
 #include <QTableView>
 
 #include <algorithm>
-#include <map>
 
 namespace {
-
-QString defaultHelpProgram() {
-    // Beside Вежа, never in the current folder: whatever lies there is not ours to run.
-    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/help/help");
-#ifdef Q_OS_WIN
-    path += QStringLiteral(".exe");
-#endif
-    return path;
-}
 
 template <typename W> W* place(W* widget, const char* name, QRect geometry) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -76,57 +57,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
-// The activity bar jumps between a few levels with every byte read, some fifty times a second
-// while reading. The style draws a level the same way each time, so each level is drawn once
-// and copied from then on, until the bar's size, look or state changes.
-class ActivityBar final : public QProgressBar {
-public:
-    explicit ActivityBar(QWidget* parent) : QProgressBar(parent) {
-        // Each level carries the window colour its parent fills with, so nothing beneath the
-        // bar needs painting again.
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStyleOptionProgressBar option;
-        initStyleOption(&option);
-        const qreal ratio = devicePixelRatioF();
-        const Look look{option.state,   option.minimum,
-                        option.maximum, option.textVisible,
-                        size(),         option.palette.cacheKey(),
-                        style(),        ratio};
-        if (look != look_) {
-            levels_.clear();
-            look_ = look;
-        }
-        QPixmap& level = levels_[value()];
-        if (level.isNull()) {
-            level = QPixmap(size() * ratio);
-            level.setDevicePixelRatio(ratio);
-            QPainter painter(&level);
-            painter.fillRect(rect(), option.palette.brush(QPalette::Window));
-            style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
-        }
-        QPainter(this).drawPixmap(0, 0, level);
-    }
-
-private:
-    struct Look {
-        QStyle::State state;
-        int minimum = 0;
-        int maximum = 0;
-        bool textVisible = false;
-        QSize size;
-        qint64 palette = 0;
-        const QStyle* style = nullptr;
-        qreal ratio = 0;
-        bool operator==(const Look&) const = default;
-    };
-    Look look_;
-    std::map<int, QPixmap> levels_;
-};
-
 // Shows an information window, or brings it forward when it is already shown: never a second one.
 void bringUp(QWidget* window) {
     if (!window)
@@ -138,42 +68,11 @@ void bringUp(QWidget* window) {
 
 } // namespace
 
-TForm1::TForm1(TForm1Services services, QWidget* parent)
+TForm1::TForm1(const TForm1Logic& logic, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint) {
-    if (services.clock) {
-        clock_ = services.clock;
-    } else {
-        ownClock_ = std::make_unique<vezha::SystemClock>();
-        clock_ = ownClock_.get();
-    }
-    if (services.prompts) {
-        prompts_ = services.prompts;
-    } else {
-        ownPrompts_ = std::make_unique<WidgetPrompts>(this);
-        prompts_ = ownPrompts_.get();
-    }
-    vezha::SerialDevice* device = services.device;
-    if (!device) {
-        ownDevice_ = vezha::makeSerialDevice();
-        device = ownDevice_.get();
-    }
-    helpProgram_ = services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram;
-
-    separatorRule_ = std::make_unique<vezha::DateSeparatorRule>();
-    formats_ = std::make_unique<vezha::TextFormats>(
-        services.locale.value_or(vezha::LocaleFormats::fromSystem()), *separatorRule_);
-    decoder_ = std::make_unique<vezha::FrameDecoder>();
-    cycle_ = std::make_unique<vezha::SerialPortCycle>(
-        *device, *decoder_,
-        services.environment.value_or(QProcessEnvironment::systemEnvironment()));
-    timers_ = std::make_unique<vezha::ReadingTimers>();
-    display_ = std::make_unique<vezha::DisplayList>();
-    graph_ = std::make_unique<vezha::GraphSeries>();
-    session_ = std::make_unique<vezha::RecordingSession>(vezha::RecordingSession::Parts{
-        *formats_, *separatorRule_, *decoder_, *clock_, *prompts_, *timers_, *display_, *graph_});
-
+                              Qt::WindowCloseButtonHint),
+      logic_(logic) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Вежа  v2.1"));
     setWindowIcon(Resources::applicationIcon());
@@ -262,23 +161,19 @@ void TForm1::createControls() {
     framed.setColor(QPalette::Light, framed.color(QPalette::Mid));
     Panel1->setPalette(framed);
     StatusHint::set(Panel1, QStringLiteral("Вибір COM порта"));
-    QRadioButton** radios[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4,
-                               &RadioButton5};
     const int tops[] = {9, 32, 56, 79, 102};
     for (int i = 0; i < 5; ++i) {
         const QString name = QStringLiteral("COM%1").arg(i + 1);
         auto* radio = new QRadioButton(name, Panel1);
         radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         radio->setGeometry(16, tops[i], 57, i == 4 ? 20 : 17);
-        *radios[i] = radio;
-    }
-    RadioButton1->setChecked(true);
-    for (QRadioButton* radio :
-         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
+        RadioButtons[i] = radio;
         connect(radio, &QRadioButton::toggled, this, &TForm1::updatePortFocus);
+    }
+    RadioButtons[0]->setChecked(true);
     updatePortFocus();
 
-    memoModel_ = new DisplayListModel(*display_, this);
+    memoModel_ = new DisplayListModel(logic_.display, this);
     // One column without headers or grid: a list that stays fast with a million lines, since
     // rows of a fixed height need no layout pass over all of them when one is added.
     Memo3 = place(new QTableView(c), "Memo3", QRect(408, 0, 223, 323));
@@ -317,11 +212,9 @@ void TForm1::createControls() {
     setTabOrder(TrackBar1, BitBtn_save);
     setTabOrder(BitBtn_save, BitBtn5);
     setTabOrder(BitBtn5, BitBtn1);
-    setTabOrder(BitBtn1, RadioButton1);
-    setTabOrder(RadioButton1, RadioButton2);
-    setTabOrder(RadioButton2, RadioButton3);
-    setTabOrder(RadioButton3, RadioButton4);
-    setTabOrder(RadioButton4, RadioButton5);
+    setTabOrder(BitBtn1, RadioButtons[0]);
+    for (int i = 0; i + 1 < 5; ++i)
+        setTabOrder(RadioButtons[i], RadioButtons[i + 1]);
 }
 
 void TForm1::createMenu() {
@@ -372,24 +265,17 @@ void TForm1::connectLogic() {
     connect(BitBtn_save, &QPushButton::clicked, this, &TForm1::BitBtn_saveClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
-    for (QRadioButton* radio :
-         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
+    for (QRadioButton* radio : RadioButtons)
         connect(radio, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
 
-    connect(&timers_->Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(&timers_->Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    connect(&timers_->Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
+    connect(&logic_.timers.Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(&logic_.timers.Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(&logic_.timers.Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
 
-    connect(session_.get(), &vezha::RecordingSession::controlsChanged, this, &TForm1::syncControls);
-    connect(session_.get(), &vezha::RecordingSession::temperatureCleared, this,
+    connect(&logic_.session, &vezha::RecordingSession::controlsChanged, this,
+            &TForm1::syncControls);
+    connect(&logic_.session, &vezha::RecordingSession::temperatureCleared, this,
             &TForm1::clearTemperature);
-    connect(session_.get(), &vezha::RecordingSession::readingStopped, this,
-            [this] { cycle_->close(); });
-    connect(session_.get(), &vezha::RecordingSession::graphCaptionChanged, this,
-            [this](const QString& caption) {
-                if (form6_)
-                    form6_->setWindowTitle(caption);
-            });
     // A burst of lines scrolls once.
     connect(memoModel_, &DisplayListModel::rowsAppended, Memo3, [this] {
         if (scrollPending_)
@@ -411,9 +297,7 @@ void TForm1::setWindows(TForm4* form4, TForm5* form5, TForm6* form6) {
 QString TForm1::portName() const {
     // The last checked button wins, as the buttons are tested in order.
     QString name;
-    const QRadioButton* radios[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4,
-                                    RadioButton5};
-    for (const QRadioButton* radio : radios)
+    for (const QRadioButton* radio : RadioButtons)
         if (radio->isChecked())
             name = radio->text();
     return name;
@@ -422,8 +306,7 @@ QString TForm1::portName() const {
 // The port buttons are one stop for the Tab key, at the checked one; the arrow keys move
 // between them.
 void TForm1::updatePortFocus() {
-    for (QRadioButton* radio :
-         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
+    for (QRadioButton* radio : RadioButtons)
         radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
@@ -443,20 +326,9 @@ void TForm1::fitPanels() {
 }
 
 void TForm1::syncControls() {
-    BitBtn2->setEnabled(session_->stopEnabled());
-    BitBtn_save->setEnabled(session_->saveControlsEnabled());
-    N3->setEnabled(session_->saveControlsEnabled());
-}
-
-void TForm1::showBar(int position) {
-    const int value = qBound(ProgressBar1->minimum(), position, ProgressBar1->maximum());
-    if (value == ProgressBar1->value())
-        return;
-    // QProgressBar repaints at once on a new value; on the 15 ms tick that costs a full paint of
-    // the bar each time. Held updates let the change be painted with the window's next update.
-    ProgressBar1->setUpdatesEnabled(false);
-    ProgressBar1->setValue(value);
-    ProgressBar1->setUpdatesEnabled(true); // schedules the bar's update
+    BitBtn2->setEnabled(logic_.session.stopEnabled());
+    BitBtn_save->setEnabled(logic_.session.saveControlsEnabled());
+    N3->setEnabled(logic_.session.saveControlsEnabled());
 }
 
 void TForm1::clearTemperature() {
@@ -493,18 +365,22 @@ void TForm1::FormShow() {
 
 void TForm1::FormCloseQuery(bool& canClose) {
     BitBtn2Click(); // whatever the Stop button's state
-    canClose = prompts_->questionYesNo(QStringLiteral("Підтвердіть закриття"),
-                                       QStringLiteral("Ви дійсно хочете закрити програму?"));
+    canClose = logic_.prompts.questionYesNo(QStringLiteral("Підтвердіть закриття"),
+                                            QStringLiteral("Ви дійсно хочете закрити програму?"));
 }
 
 void TForm1::Timer_barTimer() {
-    const QDateTime now = clock_->now();
-    panels_[0]->setText(QStringLiteral("Час ") + formats_->timeText(now.time()));
-    panels_[1]->setText(QStringLiteral("Дата ") + formats_->dateText(now.date()));
+    const QDateTime now = logic_.clock.now();
+    panels_[0]->setText(QStringLiteral("Час ") + logic_.formats.timeText(now.time()));
+    panels_[1]->setText(QStringLiteral("Дата ") + logic_.formats.dateText(now.date()));
     panels_[2]->setText(StatusHint::underPointer());
     fitPanels();
-    if (form6_ && !form6_->isVisible())
-        N8->setChecked(false);
+}
+
+// Told by the graph window as it hides, rather than looked up at every clock tick: the menu
+// follows at once, however the window was closed.
+void TForm1::graphWindowHidden() {
+    N8->setChecked(false);
 }
 
 void TForm1::BitBtn1Click() {
@@ -514,19 +390,19 @@ void TForm1::N4Click() {
     close();
 }
 void TForm1::BitBtn4Click() {
-    session_->dataPressed();
+    logic_.session.dataPressed();
 }
 void TForm1::BitBtn2Click() {
-    session_->stopPressed();
+    logic_.session.stopPressed();
 }
 
 void TForm1::Timer1Timer() {
-    const vezha::FrameDecoder::Effect effect = cycle_->poll();
+    const vezha::FrameDecoder::Effect effect = logic_.cycle.poll();
     if (effect.barChanged)
-        showBar(effect.barPosition);
+        ProgressBar1->showLevel(effect.barPosition);
     if (effect.valueChanged) {
         // The same number comes again with every frame; an unchanged box needs no new layout.
-        const QString text = decoder_->valueText();
+        const QString text = logic_.decoder.valueText();
         if (text != Edit1->text())
             Edit1->setText(text);
     }
@@ -534,30 +410,26 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Timer2Timer() {
     const QString name = portName();
-    if (const auto failure = cycle_->reopen(name)) {
-        session_->portFailed();
-        prompts_->message(vezha::PortErrorText::message(name),
-                          vezha::PortErrorText::details(*failure));
-    }
+    logic_.session.reopenFinished(name, logic_.cycle.reopen(name));
 }
 
 void TForm1::Timer3Timer() {
     RecordSample();
 }
 void TForm1::RecordSample() {
-    session_->recordSample();
+    logic_.session.recordSample();
 }
 void TForm1::TrackBar1Change() {
-    Label1->setText(session_->setInterval(TrackBar1->value()));
+    Label1->setText(logic_.session.setInterval(TrackBar1->value()));
 }
 void TForm1::RadioButton1Click() {
-    session_->portClicked(portName());
+    logic_.session.portClicked(portName());
 }
 void TForm1::BitBtn5Click() {
-    session_->openDataFile();
+    logic_.session.openDataFile();
 }
 void TForm1::N3Click() {
-    session_->saveAs();
+    logic_.session.saveAs();
 }
 
 void TForm1::BitBtn_saveClick() {
@@ -566,7 +438,7 @@ void TForm1::BitBtn_saveClick() {
 }
 
 void TForm1::N10Click() {
-    session_->clear();
+    logic_.session.clear();
 }
 
 void TForm1::N8Click() {
@@ -584,12 +456,13 @@ void TForm1::N8Click() {
 // The help program shows one window however often it is started: a second start brings the
 // first one to the front.
 void TForm1::N5Click() {
-    if (!QFileInfo(helpProgram_).isExecutable() ||
-        !QProcess::startDetached(helpProgram_, {}, QFileInfo(helpProgram_).absolutePath())) {
-        prompts_->error(QStringLiteral("Не вдалося запустити програму довідки «%1»")
-                            .arg(QDir::toNativeSeparators(helpProgram_)),
-                        QStringLiteral("Програму довідки шукали за цим шляхом. Перевстановіть "
-                                       "Вежу, щоб вона з'явилася знову."));
+    const QString& help = logic_.helpProgram;
+    if (!QFileInfo(help).isExecutable() ||
+        !QProcess::startDetached(help, {}, QFileInfo(help).absolutePath())) {
+        logic_.prompts.error(QStringLiteral("Не вдалося запустити програму довідки «%1»")
+                                 .arg(QDir::toNativeSeparators(help)),
+                             QStringLiteral("Програму довідки шукали за цим шляхом. Перевстановіть "
+                                            "Вежу, щоб вона з'явилася знову."));
     }
 }
 

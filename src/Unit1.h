@@ -1,81 +1,71 @@
 #pragma once
 
-#include "recording/LocaleFormats.h"
-
 #include <QMainWindow>
 #include <QPointer>
-#include <QProcessEnvironment>
+#include <QString>
 #include <QTimer>
-#include <memory>
-#include <optional>
+#include <array>
 
 class QAction;
+class QFrame;
 class QLabel;
 class QLineEdit;
-class QTableView;
 class QMenuBar;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-class QFrame;
+class QTableView;
+class ActivityBar;
+class DisplayListModel;
 class TForm4;
 class TForm5;
 class TForm6;
-class DisplayListModel;
 
 namespace vezha {
 class Clock;
-class DateSeparatorRule;
 class DisplayList;
 class FrameDecoder;
-class GraphSeries;
 class Prompts;
 class ReadingTimers;
 class RecordingSession;
-class SerialDevice;
 class SerialPortCycle;
 class TextFormats;
 } // namespace vezha
 
-// What the main window works with from outside. Anything left empty is the real thing: the
-// system clock, real dialogs, the serial port, the system's regional settings and environment,
-// and the help program beside Вежа.
-struct TForm1Services {
-    vezha::Clock* clock = nullptr;
-    vezha::Prompts* prompts = nullptr;
-    vezha::SerialDevice* device = nullptr;
-    std::optional<vezha::LocaleFormats> locale;
-    std::optional<QProcessEnvironment> environment;
-    QString helpProgram;
+// What the main window shows and forwards its events to; the application owns all of it.
+struct TForm1Logic {
+    vezha::RecordingSession& session;
+    vezha::SerialPortCycle& cycle;
+    const vezha::FrameDecoder& decoder;
+    vezha::ReadingTimers& timers;
+    const vezha::DisplayList& display;
+    const vezha::TextFormats& formats;
+    const vezha::Clock& clock;
+    vezha::Prompts& prompts;
+    QString helpProgram; // the help program's path
 };
 
-// The main window. It owns all logic; its handlers are thin calls into it.
+// The main window: the controls, the menus and the status bar. Its handlers forward to the
+// recording session and show what the logic says.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(TForm1Services services = {}, QWidget* parent = nullptr);
+    explicit TForm1(const TForm1Logic& logic, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The windows the menus open; created after this one.
     void setWindows(TForm4* form4, TForm5* form5, TForm6* form6);
+    // The graph window was hidden (by its title bar or otherwise): the menu's mark follows.
+    void graphWindowHidden();
 
-    vezha::RecordingSession& session() { return *session_; }
-    vezha::GraphSeries& graph() { return *graph_; }
-    vezha::DisplayList& display() { return *display_; }
-    vezha::ReadingTimers& timers() { return *timers_; }
-    vezha::FrameDecoder& decoder() { return *decoder_; }
-    const vezha::TextFormats& formats() const { return *formats_; }
-    const vezha::Clock& clock() const { return *clock_; }
-    QString helpProgram() const { return helpProgram_; }
     QString portName() const; // the checked port button's name, empty if none
-    QWidget* clientArea() const { return client_; }
+    QString helpProgram() const { return logic_.helpProgram; }
     QLabel* statusPanel(int index) const { return panels_[index]; }
 
     // Controls, named as in the design.
     QLabel* Label3 = nullptr;
     QLineEdit* Edit1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    ActivityBar* ProgressBar1 = nullptr;
     QLabel* Label1 = nullptr;
     QSlider* TrackBar1 = nullptr;
     QPushButton* BitBtn4 = nullptr;
@@ -84,11 +74,7 @@ public:
     QPushButton* BitBtn_save = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QFrame* Panel1 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QRadioButton* RadioButton3 = nullptr;
-    QRadioButton* RadioButton4 = nullptr;
-    QRadioButton* RadioButton5 = nullptr;
+    std::array<QRadioButton*, 5> RadioButtons{}; // RadioButton1 to RadioButton5: COM1 to COM5
     QTableView* Memo3 = nullptr;
     QWidget* StatusBar1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
@@ -101,7 +87,13 @@ public:
     QAction* N7 = nullptr;
     QTimer Timer_bar;
 
-    // Handlers.
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class TForm1Ticks;
+
     void FormShow();
     void FormCloseQuery(bool& canClose);
     void Timer_barTimer();
@@ -124,36 +116,15 @@ public:
     void N6Click();
     void N7Click();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void createControls();
     void createMenu();
     void connectLogic();
     void syncControls();
     void fitPanels();
-    void showBar(int position);
     void updatePortFocus();
     void clearTemperature();
 
-    std::unique_ptr<vezha::Clock> ownClock_;
-    std::unique_ptr<vezha::Prompts> ownPrompts_;
-    std::unique_ptr<vezha::SerialDevice> ownDevice_;
-    vezha::Clock* clock_ = nullptr;
-    vezha::Prompts* prompts_ = nullptr;
-
-    std::unique_ptr<vezha::DateSeparatorRule> separatorRule_;
-    std::unique_ptr<vezha::TextFormats> formats_;
-    std::unique_ptr<vezha::FrameDecoder> decoder_;
-    std::unique_ptr<vezha::SerialPortCycle> cycle_;
-    std::unique_ptr<vezha::ReadingTimers> timers_;
-    std::unique_ptr<vezha::DisplayList> display_;
-    std::unique_ptr<vezha::GraphSeries> graph_;
-    std::unique_ptr<vezha::RecordingSession> session_;
-
-    QString helpProgram_;
+    TForm1Logic logic_;
     bool placed_ = false;
     bool scrollPending_ = false;
     QWidget* client_ = nullptr;
@@ -162,4 +133,15 @@ private:
     QPointer<TForm4> form4_;
     QPointer<TForm5> form5_;
     QPointer<TForm6> form6_;
+};
+
+// The reading ticks by hand, for a test that must see every byte read exactly once and in order.
+class TForm1Ticks {
+public:
+    explicit TForm1Ticks(TForm1& form) : form_(form) {}
+    void reopen() { form_.Timer2Timer(); }
+    void poll() { form_.Timer1Timer(); }
+
+private:
+    TForm1& form_;
 };

@@ -46,3 +46,9 @@ void TForm6::FormCreate() {
     setWindowTitle(formats_.dateText(clock_.now().date()));
     PageControl_graf->setCurrentIndex(0);
 }
+
+void TForm6::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!isVisible()) // not when it is only minimised
+        emit hidden();
+}

@@ -22,6 +22,12 @@ public:
     QWidget* TabSheet_graf = nullptr;
     SeriesChart* Chart1 = nullptr;
 
+signals:
+    void hidden(); // closed by its title bar, or hidden from the menu
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void FormCreate();
 

@@ -2,17 +2,16 @@
 // silent, sending noise and garbage, and a port some other program holds. Real window offscreen,
 // real serial port on a pseudo-terminal as COM1, real files; only the clock and the answers to
 // dialogs are scripted.
-#include "FakeClock.h"
+#include "AppRig.h"
 #include "PseudoTerminal.h"
 #include "PyrometerSimulator.h"
-#include "ScriptedPrompts.h"
-#include "TempDir.h"
 #include "Unit1.h"
 #include "acquisition/QSerialPortDevice.h"
 #include "recording/Cp1251TextFile.h"
 #include "recording/DisplayList.h"
 #include "recording/GraphSeries.h"
 #include "recording/ReadingTimers.h"
+#include "widgets/ActivityBar.h"
 #include "widgets/WidgetPrompts.h"
 
 #include <QApplication>
@@ -34,11 +33,6 @@
 #include <unistd.h>
 
 namespace {
-
-vezha::LocaleFormats testLocale() {
-    return {QStringLiteral("dd.MM.yyyy"), QStringLiteral("."), QStringLiteral("HH:mm:ss"),
-            QStringLiteral(":"),          QString(),           QString()};
-}
 
 const QString sampleAt1020 = QStringLiteral("10:20:30   -   ");
 
@@ -79,42 +73,18 @@ QList<QMessageBox*> openBoxes() {
     return boxes;
 }
 
-struct Rig {
-    FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30))};
-    ScriptedPrompts prompts;
-    std::unique_ptr<RealBoxes> realBoxes;
-    TempDir dir;
-    std::unique_ptr<TForm1> form;
+// The rig of a test whose error and message boxes are the real ones.
+struct RealBoxRig {
+    ScriptedPrompts script;
+    RealBoxes boxes{script, nullptr};
+    AppRig rig;
+    explicit RealBoxRig(const QString& port) : rig(port, withPrompts(&boxes)) {}
 
-    // COM1 is `port`; the window uses the real serial device.
-    explicit Rig(const QString& port, bool withRealBoxes = false) {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("VEZHA_COM1"), port);
-        TForm1Services services;
-        services.clock = &clock;
-        services.prompts = &prompts;
-        if (withRealBoxes) {
-            realBoxes = std::make_unique<RealBoxes>(prompts, nullptr);
-            services.prompts = realBoxes.get();
-        }
-        services.locale = testLocale();
-        services.environment = env;
-        form = std::make_unique<TForm1>(services);
-        form->show();
-    }
-
-    QString base() const { return dir.file(QStringLiteral("session")); }
-    void pressData() { QTest::mouseClick(form->BitBtn4, Qt::LeftButton); }
-    // A fresh session: the save dialog answered with a name in the test's folder.
-    void startReading() {
-        prompts.saveAnswers.enqueue(base());
-        pressData();
-    }
-    // The sample lines of the display list, below its three header lines.
-    QStringList samples() const { return form->display().lines().mid(3); }
-    bool pollingOff() const {
-        return !form->timers().Timer1.isActive() && !form->timers().Timer2.isActive() &&
-               !form->timers().isReading();
+private:
+    static AppServices withPrompts(vezha::Prompts* prompts) {
+        AppServices services;
+        services.prompts = prompts;
+        return services;
     }
 };
 
@@ -185,8 +155,8 @@ void TestDeviceFaults::deviceVanishingStopsReadingAndKeepsWhatWasRecorded() {
     const QString port = names.file("pyrometer-" + QFileInfo(names.path()).fileName());
     QVERIFY(QFile::link(pyrometer->devicePath(), port));
 
-    Rig rig(port);
-    TForm1& form = *rig.form;
+    AppRig rig(port);
+    TForm1& form = rig.form();
     rig.startReading();
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 2, 5000);
@@ -209,8 +179,8 @@ void TestDeviceFaults::deviceVanishingStopsReadingAndKeepsWhatWasRecorded() {
     // Everything recorded before the loss is on screen and in both files.
     for (const QString& line : recorded)
         QCOMPARE(line, sampleAt1020 + "1000");
-    QCOMPARE(form.graph().count(), recorded.size());
-    for (const vezha::GraphPoint& point : form.graph().points())
+    QCOMPARE(rig.app->graph().count(), recorded.size());
+    for (const vezha::GraphPoint& point : rig.app->graph().points())
         QCOMPARE(point.y, 1000.0);
 
     const auto log = vezha::Cp1251TextFile::read(rig.base() + ".txt");
@@ -259,13 +229,13 @@ void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
             ::kill(pid_t(pyrometer->processId()), SIGCONT);
     });
 
-    Rig rig(port);
-    TForm1& form = *rig.form;
+    AppRig rig(port);
+    TForm1& form = rig.form();
     rig.startReading();
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
 
     int reopens = 0;
-    connect(&form.timers().Timer2, &QTimer::timeout, [&] { ++reopens; });
+    connect(&rig.app->timers().Timer2, &QTimer::timeout, [&] { ++reopens; });
     if (pyrometer)
         QCOMPARE(::kill(pid_t(pyrometer->processId()), SIGSTOP), 0);
     else
@@ -288,7 +258,7 @@ void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
         QCOMPARE(form.ProgressBar1->value(), bar);
     }
     QVERIFY(rig.prompts.asked.size() == 1); // the save dialog only
-    QVERIFY(form.timers().isReading());
+    QVERIFY(rig.app->timers().isReading());
     QVERIFY(rig.samples().size() > samplesBefore);
     QCOMPARE(rig.samples().last(), sampleAt1020 + "1000");
 }
@@ -296,15 +266,15 @@ void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
 void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
     PseudoTerminal pty;
     QVERIFY(pty.isValid());
-    Rig rig(pty.slavePath());
-    TForm1& form = *rig.form;
+    AppRig rig(pty.slavePath());
+    TForm1& form = rig.form();
     Shown shown;
     connect(form.Edit1, &QLineEdit::textChanged, [&](const QString& t) { shown.values << t; });
     connect(form.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { shown.bars << v; });
 
     // The ticks by hand, so that every byte is read exactly once and in order: one reopen, then
     // polls. Timers off, nothing is dropped by a later reopen.
-    form.Timer2Timer();
+    TForm1Ticks(form).reopen();
     QCOMPARE(rig.prompts.asked, QStringList());
 
     QByteArray bytes;
@@ -329,7 +299,7 @@ void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
     while ((shown.values.size() < expected.values.size() ||
             shown.bars.size() < expected.bars.size()) &&
            polled.elapsed() < 15000)
-        form.Timer1Timer();
+        TForm1Ticks(form).poll();
 
     QCOMPARE(shown.values, expected.values);
     QCOMPARE(shown.bars, expected.bars);
@@ -341,8 +311,8 @@ void TestDeviceFaults::garbageWhileReadingLeavesWindowWorking() {
     PseudoTerminal pty;
     QVERIFY(pty.isValid());
     dropWhenFull(pty);
-    Rig rig(pty.slavePath());
-    TForm1& form = *rig.form;
+    AppRig rig(pty.slavePath());
+    TForm1& form = rig.form();
     QStringList shown;
     connect(form.Edit1, &QLineEdit::textChanged, [&](const QString& t) { shown << t; });
 
@@ -367,7 +337,7 @@ void TestDeviceFaults::garbageWhileReadingLeavesWindowWorking() {
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1234"), 5000);
     sender.stop();
 
-    QVERIFY(form.timers().isReading());
+    QVERIFY(rig.app->timers().isReading());
     QCOMPARE(rig.prompts.asked.size(), 1); // the save dialog only
     for (const QString& text : shown) {
         bool ok = false;
@@ -385,8 +355,8 @@ void TestDeviceFaults::portHeldByAnotherProgramIsReportedAsBusy() {
     const auto held = otherProgram.open(pyrometer.devicePath());
     QVERIFY2(!held, qPrintable(held ? held->reason : QString()));
 
-    Rig rig(pyrometer.devicePath());
-    TForm1& form = *rig.form;
+    AppRig rig(pyrometer.devicePath());
+    TForm1& form = rig.form();
     rig.startReading();
     QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.count("message:"), 1, 3000);
     QCOMPARE(rig.prompts.asked.last(), QStringLiteral("message:Помилка відкриття порту COM1"));
@@ -408,8 +378,8 @@ void TestDeviceFaults::portHeldByAnotherProgramIsReportedAsBusy() {
 void TestDeviceFaults::stopLetsAnotherProgramTakeThePort() {
     PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
     QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
-    Rig rig(pyrometer.devicePath());
-    TForm1& form = *rig.form;
+    AppRig rig(pyrometer.devicePath());
+    TForm1& form = rig.form();
     rig.startReading();
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
 
@@ -432,9 +402,12 @@ void TestDeviceFaults::stopLetsAnotherProgramTakeThePort() {
 void TestDeviceFaults::recordingGoesOnWhileTheWriteErrorBoxIsOpen() {
     PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
     QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
-    Rig rig(pyrometer.devicePath(), true);
-    TForm1& form = *rig.form;
-    rig.startReading(); // the interval is 1 s
+    RealBoxRig boxRig(pyrometer.devicePath());
+    AppRig& rig = boxRig.rig;
+    ScriptedPrompts& asked = boxRig.script;
+    TForm1& form = rig.form();
+    asked.saveAnswers.enqueue(rig.base());
+    rig.pressData(); // the interval is 1 s
     QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 1, 5000);
 
     const QString log = rig.base() + ".txt";
@@ -451,10 +424,10 @@ void TestDeviceFaults::recordingGoesOnWhileTheWriteErrorBoxIsOpen() {
 
     // With the box still open, readings keep coming into the list, the graph and the data file.
     const qsizetype listBefore = rig.samples().size();
-    const int graphBefore = form.graph().count();
+    const int graphBefore = rig.app->graph().count();
     const qsizetype dataBefore = dataRecords();
     QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= listBefore + 2, 6000);
-    QVERIFY(form.graph().count() >= graphBefore + 2);
+    QVERIFY(rig.app->graph().count() >= graphBefore + 2);
     QVERIFY(dataRecords() >= dataBefore + 2);
     QCOMPARE(openBoxes().size(), 1);
 
@@ -462,8 +435,8 @@ void TestDeviceFaults::recordingGoesOnWhileTheWriteErrorBoxIsOpen() {
     QVERIFY(QDir().rmdir(log));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).isFile() && logSamples() >= 1, 6000);
     QCOMPARE(openBoxes().size(), 1);
-    QCOMPARE(rig.prompts.count("error:"), 1);
-    QVERIFY(form.timers().isReading());
+    QCOMPARE(asked.count("error:"), 1);
+    QVERIFY(rig.app->timers().isReading());
     openBoxes().first()->button(QMessageBox::Ok)->click();
 }
 

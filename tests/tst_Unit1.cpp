@@ -1,14 +1,14 @@
 // The main window: layout, menus, status bar, keyboard order, closing, and the handlers' wiring
 // to the logic, on the real window offscreen with a scripted clock and scripted answers.
-#include "FakeClock.h"
+#include "AppRig.h"
 #include "PseudoTerminal.h"
-#include "ScriptedPrompts.h"
-#include "TempDir.h"
 #include "Unit1.h"
 #include "Unit6.h"
 #include "recording/Cp1251TextFile.h"
 #include "recording/DisplayList.h"
 #include "recording/ReadingTimers.h"
+#include "recording/RecordingSession.h"
+#include "widgets/ActivityBar.h"
 #include "widgets/StatusHint.h"
 
 #include <QAction>
@@ -28,53 +28,28 @@
 
 namespace {
 
-// Dates and times as the tests expect them, whatever the machine's regional settings.
-vezha::LocaleFormats testLocale() {
-    return {QStringLiteral("dd.MM.yyyy"), QStringLiteral("."), QStringLiteral("HH:mm:ss"),
-            QStringLiteral(":"),          QString(),           QString()};
-}
-
-struct Rig {
-    FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30))};
-    ScriptedPrompts prompts;
-    TempDir dir;
+struct WithPty {
     PseudoTerminal pty;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm6> form6;
+};
 
+// The program with a quiet pseudo-terminal as COM1.
+struct Rig : WithPty, AppRig {
     explicit Rig(QProcessEnvironment env = {}, QString helpProgram = {},
-                 vezha::LocaleFormats locale = testLocale()) {
-        env.insert(QStringLiteral("VEZHA_COM1"), pty.slavePath());
-        TForm1Services services;
-        services.clock = &clock;
-        services.prompts = &prompts;
-        services.locale = locale;
-        services.environment = env;
-        services.helpProgram = std::move(helpProgram);
-        form = std::make_unique<TForm1>(services);
-        form6 = std::make_unique<TForm6>(form->graph(), form->formats(), form->clock());
-        form->setWindows(nullptr, nullptr, form6.get());
-    }
+                 vezha::LocaleFormats locale = testLocale())
+        : AppRig(pty.slavePath(), services(std::move(env), std::move(helpProgram), locale)) {}
 
-    // The data button with the save dialog answered, so reading starts on a fresh session.
-    void startReading() {
-        prompts.saveAnswers.enqueue(dir.file(QStringLiteral("session")));
-        form->BitBtn4Click();
+    static AppServices services(QProcessEnvironment env, QString helpProgram,
+                                vezha::LocaleFormats locale) {
+        AppServices services;
+        services.environment = std::move(env);
+        services.helpProgram = std::move(helpProgram);
+        services.locale = std::move(locale);
+        return services;
     }
 };
 
 QWidget* child(QWidget* root, const QString& name) {
     return root->findChild<QWidget*>(name);
-}
-
-QString textOf(QWidget* w) {
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    return {};
 }
 
 } // namespace
@@ -156,7 +131,7 @@ void TestUnit1::controls() {
     QFETCH(bool, enabled);
 
     Rig rig;
-    QWidget* w = child(rig.form.get(), name);
+    QWidget* w = child(&rig.form(), name);
     QVERIFY2(w, qPrintable(name));
     if (name == "Label3") { // sized to its text, which must fit whatever the font
         QCOMPARE(w->pos(), geometry.topLeft());
@@ -170,25 +145,25 @@ void TestUnit1::controls() {
     QCOMPARE(w->toolTip(), QString()); // hints only in the status bar
     QCOMPARE(w->isEnabled(), enabled);
     const QWidget* expectedParent =
-        name.startsWith("RadioButton") ? child(rig.form.get(), "Panel1") : rig.form->clientArea();
+        name.startsWith("RadioButton") ? child(&rig.form(), "Panel1") : rig.form().centralWidget();
     QCOMPARE(w->parentWidget(), expectedParent);
 }
 
 void TestUnit1::windowSettings() {
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Вежа  v2.1"));
     // The client area sits right below the menu and has the designed fixed size.
-    QCOMPARE(form.clientArea()->size(), QSize(631, 342));
-    QCOMPARE(form.clientArea()->y(), form.MainMenu1->height());
+    QCOMPARE(form.centralWidget()->size(), QSize(631, 342));
+    QCOMPARE(form.centralWidget()->y(), form.MainMenu1->height());
     QCOMPARE(form.height(), form.MainMenu1->height() + 342);
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QCOMPARE(form.clientArea()->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(form.centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(QApplication::focusWidget(), form.BitBtn4);
 
     const QPoint screenCentre = form.screen()->availableGeometry().center();
@@ -203,7 +178,7 @@ void TestUnit1::windowSettings() {
 
 void TestUnit1::controlSettings() {
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     QCOMPARE(form.ProgressBar1->orientation(), Qt::Vertical);
     QCOMPARE(form.ProgressBar1->minimum(), 40);
     QCOMPARE(form.ProgressBar1->maximum(), 80);
@@ -222,14 +197,14 @@ void TestUnit1::controlSettings() {
     QCOMPARE(form.Memo3->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(form.Label1->alignment().testFlag(Qt::AlignHCenter));
 
-    QVERIFY(form.RadioButton1->isChecked());
+    QVERIFY(form.RadioButtons[0]->isChecked());
     QCOMPARE(form.portName(), QStringLiteral("COM1"));
-    form.RadioButton4->setChecked(true);
+    form.RadioButtons[3]->setChecked(true);
     QCOMPARE(form.portName(), QStringLiteral("COM4"));
 
-    QVERIFY(!form.timers().Timer1.isActive());
-    QVERIFY(!form.timers().Timer2.isActive());
-    QVERIFY(!form.timers().Timer3.isActive());
+    QVERIFY(!rig.app->timers().Timer1.isActive());
+    QVERIFY(!rig.app->timers().Timer2.isActive());
+    QVERIFY(!rig.app->timers().Timer3.isActive());
     QVERIFY(form.Timer_bar.isActive());
     QCOMPARE(form.Timer_bar.interval(), 200);
 }
@@ -255,7 +230,7 @@ void TestUnit1::keyboardOrder() {
     QFETCH(QStringList, order);
 
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     if (allEnabled) {
         form.BitBtn2->setEnabled(true);
         form.BitBtn_save->setEnabled(true);
@@ -317,7 +292,7 @@ void TestUnit1::menu() {
     QFETCH(bool, hasPicture);
 
     Rig rig;
-    auto* action = rig.form->findChild<QAction*>(name);
+    auto* action = rig.form().findChild<QAction*>(name);
     QVERIFY(action);
     QCOMPARE(action->text(), text);
     QCOMPARE(action->shortcut(), shortcut);
@@ -327,11 +302,11 @@ void TestUnit1::menu() {
     Q_UNUSED(hasPicture); // the pictures are files being drawn; their absence must not break
 
     QStringList menus;
-    for (QAction* top : rig.form->MainMenu1->actions())
+    for (QAction* top : rig.form().MainMenu1->actions())
         menus << top->text();
     QCOMPARE(menus, (QStringList{"Файл", "Графік", "Довідка"}));
     QMenu* owner = nullptr;
-    for (QAction* top : rig.form->MainMenu1->actions())
+    for (QAction* top : rig.form().MainMenu1->actions())
         if (top->menu() && top->menu()->actions().contains(action))
             owner = top->menu();
     QVERIFY(owner);
@@ -341,14 +316,14 @@ void TestUnit1::menu() {
 void TestUnit1::statusBarClock() {
     Rig rig;
     // Within one tick of the running clock timer.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.form->statusPanel(0)->text(), QStringLiteral("Час 10:20:30"),
+    QTRY_COMPARE_WITH_TIMEOUT(rig.form().statusPanel(0)->text(), QStringLiteral("Час 10:20:30"),
                               1000);
-    QCOMPARE(rig.form->statusPanel(1)->text(), QStringLiteral("Дата 15.12.2026"));
+    QCOMPARE(rig.form().statusPanel(1)->text(), QStringLiteral("Дата 15.12.2026"));
 
     rig.clock.set(QDateTime(QDate(2027, 1, 2), QTime(0, 0, 5)));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.form->statusPanel(0)->text(), QStringLiteral("Час 00:00:05"),
+    QTRY_COMPARE_WITH_TIMEOUT(rig.form().statusPanel(0)->text(), QStringLiteral("Час 00:00:05"),
                               1000);
-    QCOMPARE(rig.form->statusPanel(1)->text(), QStringLiteral("Дата 02.01.2027"));
+    QCOMPARE(rig.form().statusPanel(1)->text(), QStringLiteral("Дата 02.01.2027"));
 }
 
 void TestUnit1::hintUnderPointer_data() {
@@ -371,7 +346,7 @@ void TestUnit1::hintUnderPointer() {
     QFETCH(QString, hint);
 
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* w = child(&form, name);
@@ -396,16 +371,16 @@ void TestUnit1::closeQuestion() {
     QFETCH(bool, answer);
 
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     if (reading) {
         rig.startReading();
-        QVERIFY(form.timers().isReading());
+        QVERIFY(rig.app->timers().isReading());
     }
     // The question comes after reading has stopped.
     bool readingWhenAsked = true;
-    rig.prompts.whileOpen = [&] { readingWhenAsked = form.timers().Timer1.isActive(); };
+    rig.prompts.whileOpen = [&] { readingWhenAsked = rig.app->timers().Timer1.isActive(); };
     rig.prompts.questionAnswers.enqueue(answer);
 
     QCOMPARE(form.close(), answer);
@@ -416,9 +391,9 @@ void TestUnit1::closeQuestion() {
     QVERIFY(!readingWhenAsked);
     QCOMPARE(form.isVisible(), !answer);
     if (!answer) {
-        QVERIFY(!form.timers().Timer1.isActive());
-        QVERIFY(!form.timers().Timer2.isActive());
-        QVERIFY(!form.timers().Timer3.isActive());
+        QVERIFY(!rig.app->timers().Timer1.isActive());
+        QVERIFY(!rig.app->timers().Timer2.isActive());
+        QVERIFY(!rig.app->timers().Timer3.isActive());
         QVERIFY(!form.BitBtn2->isEnabled());
         QVERIFY(form.BitBtn_save->isEnabled());
         QVERIFY(form.N3->isEnabled());
@@ -434,15 +409,15 @@ void TestUnit1::exitControlsAskToClose_data() {
 void TestUnit1::exitControlsAskToClose() {
     QFETCH(QString, control);
     Rig rig;
-    rig.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    rig.form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form()));
     rig.prompts.questionAnswers.enqueue(true);
-    if (auto* action = rig.form->findChild<QAction*>(control))
+    if (auto* action = rig.form().findChild<QAction*>(control))
         action->trigger();
     else
-        QTest::mouseClick(child(rig.form.get(), control), Qt::LeftButton);
+        QTest::mouseClick(child(&rig.form(), control), Qt::LeftButton);
     QCOMPARE(rig.prompts.count("question:"), 1);
-    QVERIFY(!rig.form->isVisible());
+    QVERIFY(!rig.form().isVisible());
 }
 
 void TestUnit1::intervalLabel_data() {
@@ -457,14 +432,14 @@ void TestUnit1::intervalLabel() {
     QFETCH(int, seconds);
     QFETCH(QString, label);
     Rig rig;
-    rig.form->TrackBar1->setValue(seconds);
-    QCOMPARE(rig.form->Label1->text(), label);
-    QCOMPARE(rig.form->timers().Timer3.interval(), seconds * 1000);
+    rig.form().TrackBar1->setValue(seconds);
+    QCOMPARE(rig.form().Label1->text(), label);
+    QCOMPARE(rig.app->timers().Timer3.interval(), seconds * 1000);
 }
 
 void TestUnit1::saveShortcutOnlyWhenEnabled() {
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -473,7 +448,7 @@ void TestUnit1::saveShortcutOnlyWhenEnabled() {
     QTest::mouseClick(form.BitBtn_save, Qt::LeftButton);
     QCOMPARE(rig.prompts.count("save:"), 0);
 
-    form.BitBtn2Click(); // Stop enables the save controls
+    rig.app->session().stopPressed(); // Stop, as closing runs it, enables the save controls
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(rig.prompts.count("save:"), 1);
     QTest::mouseClick(form.BitBtn_save, Qt::LeftButton);
@@ -491,15 +466,15 @@ void TestUnit1::helpKeyRunsHelpProgramBesideTheProgram() {
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     Rig rig({}, script);
-    rig.form->show();
-    QApplication::setActiveWindow(rig.form.get());
-    QVERIFY(QTest::qWaitForWindowActive(rig.form.get()));
-    QTest::keyClick(rig.form.get(), Qt::Key_F1);
+    rig.form().show();
+    QApplication::setActiveWindow(&rig.form());
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form()));
+    QTest::keyClick(&rig.form(), Qt::Key_F1);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
 
     // Without an injected path the program looks beside itself, not in the current folder.
     Rig plain;
-    QCOMPARE(plain.form->helpProgram(),
+    QCOMPARE(plain.form().helpProgram(),
              QCoreApplication::applicationDirPath() + QStringLiteral("/help/help"));
 }
 
@@ -507,36 +482,35 @@ void TestUnit1::missingHelpProgramIsReportedWithItsPath() {
     TempDir dir;
     const QString missing = dir.file("help/help");
     Rig rig({}, missing);
-    rig.form->N5->trigger();
+    rig.form().N5->trigger();
     QCOMPARE(rig.prompts.asked,
              QStringList{"error:Не вдалося запустити програму довідки «" + missing + "»"});
 }
 
 void TestUnit1::graphMenuShowsAndHidesGraphWindow() {
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     form.N8->trigger();
-    QVERIFY(rig.form6->isVisible());
+    QVERIFY(rig.app->form6().isVisible());
     QVERIFY(form.N8->isChecked());
     form.N8->trigger();
-    QVERIFY(!rig.form6->isVisible());
+    QVERIFY(!rig.app->form6().isVisible());
     QVERIFY(!form.N8->isChecked());
 
-    // Closed by its title-bar button: the menu follows within one clock tick, and the next
-    // choice of the menu shows the window again.
+    // Closed by its title-bar button: the menu follows, and the next choice of the menu shows
+    // the window again.
     form.N8->trigger();
-    rig.form6->close();
-    QVERIFY(form.N8->isChecked());
+    rig.app->form6().close();
     QTRY_VERIFY_WITH_TIMEOUT(!form.N8->isChecked(), 400);
     form.N8->trigger();
-    QVERIFY(rig.form6->isVisible());
+    QVERIFY(rig.app->form6().isVisible());
     QVERIFY(form.N8->isChecked());
 }
 
 void TestUnit1::readingShowsTemperatureAndBar() {
     Rig rig;
     QVERIFY(rig.pty.isValid());
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     rig.startReading();
 
     // 1000 = 0x03E8, one digit per byte; the port drops what came before each reopen, so
@@ -551,7 +525,7 @@ void TestUnit1::readingShowsTemperatureAndBar() {
 
 void TestUnit1::stopEmptiesTemperatureAndBar() {
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     rig.startReading();
     form.Edit1->setText(QStringLiteral("1234"));
     form.ProgressBar1->setValue(70);
@@ -570,8 +544,8 @@ void TestUnit1::portFailureIsReportedOnceWithPortName() {
     QProcessEnvironment env;
     env.insert(QStringLiteral("VEZHA_COM5"), missing.file("no-such-device"));
     Rig rig(env);
-    TForm1& form = *rig.form;
-    form.RadioButton5->setChecked(true);
+    TForm1& form = rig.form();
+    form.RadioButtons[4]->setChecked(true);
     rig.startReading();
     form.Edit1->setText(QStringLiteral("777"));
 
@@ -579,34 +553,34 @@ void TestUnit1::portFailureIsReportedOnceWithPortName() {
     QTest::qWait(300);
     QCOMPARE(rig.prompts.count("message:"), 1);
     QVERIFY(rig.prompts.asked.last().startsWith("message:Помилка відкриття порту COM5"));
-    QVERIFY(!form.timers().isReading());
+    QVERIFY(!rig.app->timers().isReading());
     QVERIFY(form.BitBtn2->isEnabled());
     QCOMPARE(form.Edit1->text(), QStringLiteral("777"));
 }
 
 void TestUnit1::memoScrollsToNewLines() {
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QStringList many;
     for (int i = 0; i < 500; ++i)
         many << QString::number(i);
-    form.display().append(many);
-    form.display().append(QStringLiteral("last"));
+    rig.app->display().append(many);
+    rig.app->display().append(QStringLiteral("last"));
     QCOMPARE(form.Memo3->model()->rowCount(), 501);
     QApplication::processEvents();
     const QModelIndex last = form.Memo3->model()->index(500, 0);
     QVERIFY(form.Memo3->viewport()->rect().intersects(form.Memo3->visualRect(last)));
     QCOMPARE(last.data().toString(), QStringLiteral("last"));
 
-    form.display().clear();
+    rig.app->display().clear();
     QCOMPARE(form.Memo3->model()->rowCount(), 0);
 }
 
 void TestUnit1::memoShowsTheEndOfAnOpenedFile() {
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QStringList records;
@@ -615,7 +589,7 @@ void TestUnit1::memoShowsTheEndOfAnOpenedFile() {
     const QString file = rig.dir.file("many.grf");
     QVERIFY(!vezha::Cp1251TextFile::write(file, records, vezha::Cp1251TextFile::Mode::Truncate));
     rig.prompts.openAnswers.enqueue(file);
-    form.BitBtn5Click();
+    form.BitBtn5->click();
     const QAbstractItemModel* model = form.Memo3->model();
     QCOMPARE(model->rowCount(), 204);
     const QModelIndex endLine = model->index(203, 0);
@@ -624,7 +598,7 @@ void TestUnit1::memoShowsTheEndOfAnOpenedFile() {
 
 void TestUnit1::enterPressesTheFocusedButton() {
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -637,20 +611,20 @@ void TestUnit1::enterPressesTheFocusedButton() {
 
 void TestUnit1::clickingTheCheckedPortKeepsReading() {
     Rig rig;
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     rig.startReading();
-    QVERIFY(form.timers().isReading());
+    QVERIFY(rig.app->timers().isReading());
 
-    QTest::mouseClick(form.RadioButton1, Qt::LeftButton); // already checked
-    form.RadioButton1->setFocus();
-    QTest::keyClick(form.RadioButton1, Qt::Key_Space);
-    QVERIFY(form.timers().isReading());
+    QTest::mouseClick(form.RadioButtons[0], Qt::LeftButton); // already checked
+    form.RadioButtons[0]->setFocus();
+    QTest::keyClick(form.RadioButtons[0], Qt::Key_Space);
+    QVERIFY(rig.app->timers().isReading());
     QVERIFY(form.BitBtn2->isEnabled());
 
-    QTest::mouseClick(form.RadioButton2, Qt::LeftButton); // a change of port
-    QVERIFY(!form.timers().isReading());
+    QTest::mouseClick(form.RadioButtons[1], Qt::LeftButton); // a change of port
+    QVERIFY(!rig.app->timers().isReading());
     QVERIFY(!form.BitBtn2->isEnabled());
 }
 
@@ -669,7 +643,7 @@ void TestUnit1::statusPanelsFitTheirTexts_data() {
 void TestUnit1::statusPanelsFitTheirTexts() {
     QFETCH(vezha::LocaleFormats, locale);
     Rig rig({}, {}, locale);
-    TForm1& form = *rig.form;
+    TForm1& form = rig.form();
     rig.clock.set(QDateTime(QDate(2026, 9, 30), QTime(23, 58, 58)));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -688,9 +662,9 @@ void TestUnit1::statusPanelsFitTheirTexts() {
 
 void TestUnit1::portPanelFrameShowsOnAllSides() {
     Rig rig;
-    rig.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
-    const QImage picture = rig.form->Panel1->grab().toImage();
+    rig.form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form()));
+    const QImage picture = rig.form().Panel1->grab().toImage();
     const QColor inside = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     const int w = picture.width(), h = picture.height();
     for (const QPoint edge :

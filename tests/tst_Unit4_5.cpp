@@ -1,8 +1,7 @@
 // The information windows: created once, shown without being modal, hidden by Закрити, opened
 // from the help menu of the main window.
+#include "AppRig.h"
 #include "ContactSettings.h"
-#include "FakeClock.h"
-#include "ScriptedPrompts.h"
 #include "Unit1.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -26,32 +25,23 @@ private slots:
     void mailLink();
 
 private:
-    ScriptedPrompts prompts_;
-    FakeClock clock_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm4> form4_;
-    std::unique_ptr<TForm5> form5_;
-    std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<AppRig> rig_;
+    TForm1* form1_ = nullptr;
+    TForm4* form4_ = nullptr;
+    TForm5* form5_ = nullptr;
 };
 
 void TestUnit4_5::init() {
-    TForm1Services services;
-    services.clock = &clock_;
-    services.prompts = &prompts_;
-    form1_ = std::make_unique<TForm1>(services);
-    form4_ = std::make_unique<TForm4>(form1_.get());
-    form5_ = std::make_unique<TForm5>(form1_.get());
-    form6_ = std::make_unique<TForm6>(form1_->graph(), form1_->formats(), form1_->clock());
-    form1_->setWindows(form4_.get(), form5_.get(), form6_.get());
+    rig_ = std::make_unique<AppRig>();
+    form1_ = &rig_->app->form1();
+    form4_ = &rig_->app->form4();
+    form5_ = &rig_->app->form5();
     form1_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form1_));
 }
 
 void TestUnit4_5::cleanup() {
-    form6_.reset();
-    form5_.reset();
-    form4_.reset();
-    form1_.reset();
+    rig_.reset();
 }
 
 void TestUnit4_5::windowSettings_data() {
@@ -70,7 +60,7 @@ void TestUnit4_5::windowSettings() {
     QFETCH(QString, title);
     QFETCH(QSize, size);
     QFETCH(bool, minimize);
-    QWidget* w = form == "Form4" ? static_cast<QWidget*>(form4_.get()) : form5_.get();
+    QWidget* w = form == "Form4" ? static_cast<QWidget*>(form4_) : form5_;
     QVERIFY(!w->isVisible());
     QCOMPARE(w->windowTitle(), title);
     QCOMPARE(w->size(), size);
@@ -92,7 +82,7 @@ void TestUnit4_5::shownTwiceIsTheSameWindowAndClosesByButton_data() {
 void TestUnit4_5::shownTwiceIsTheSameWindowAndClosesByButton() {
     QFETCH(QString, item);
     QFETCH(QString, form);
-    QWidget* w = form == "Form4" ? static_cast<QWidget*>(form4_.get()) : form5_.get();
+    QWidget* w = form == "Form4" ? static_cast<QWidget*>(form4_) : form5_;
     auto* action = form1_->findChild<QAction*>(item);
 
     action->trigger();
@@ -124,7 +114,7 @@ void TestUnit4_5::windowsTexts() {
                 out << l->text();
         return out;
     };
-    const QStringList about = texts(form4_.get());
+    const QStringList about = texts(form4_);
     for (const char* text : {"Версія v1.2", "Програма призначена для зчитування і збереження",
                              "даних з пам'яті пірометра", "20.12.2006"})
         QVERIFY2(about.contains(QString::fromUtf8(text)), text);
@@ -132,7 +122,7 @@ void TestUnit4_5::windowsTexts() {
     QCOMPARE(form4_->findChild<QPushButton*>("Button1")->geometry(), QRect(288, 328, 75, 25));
     QCOMPARE(form4_->Image1->geometry(), QRect(16, 8, 345, 169));
 
-    const QStringList us = texts(form5_.get());
+    const QStringList us = texts(form5_);
     for (const char* text : {"Побажання і зауваження відправляйте", "на електронну адресу",
                              ContactSettings::makerLine2, ContactSettings::shownContactAddress})
         QVERIFY2(us.contains(QString::fromUtf8(text)), text);
@@ -151,7 +141,7 @@ void TestUnit4_5::mailLink() {
     // Without a mail program nothing is shown.
     form5_->show();
     QTest::mouseClick(form5_->Label8, Qt::LeftButton);
-    QVERIFY(prompts_.asked.isEmpty());
+    QVERIFY(rig_->prompts.asked.isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 

@@ -1,7 +1,6 @@
 // The graph window: points in x order with their labels and colours, the fixed vertical range,
 // clearing, and hiding by the title-bar button.
-#include "FakeClock.h"
-#include "ScriptedPrompts.h"
+#include "AppRig.h"
 #include "Unit1.h"
 #include "Unit6.h"
 #include "recording/DateSeparatorRule.h"
@@ -16,11 +15,6 @@
 using vezha::GraphPoint;
 
 namespace {
-
-vezha::LocaleFormats testLocale() {
-    return {QStringLiteral("dd.MM.yyyy"), QStringLiteral("."), QStringLiteral("HH:mm:ss"),
-            QStringLiteral(":"),          QString(),           QString()};
-}
 
 struct Rig {
     FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0))};
@@ -213,15 +207,9 @@ void TestUnit6::verticalRangeStaysFixed() {
 }
 
 void TestUnit6::closingByTitleBarUnchecksMenuWithinOneTick() {
-    ScriptedPrompts prompts;
-    FakeClock clock;
-    TForm1Services services;
-    services.clock = &clock;
-    services.prompts = &prompts;
-    services.locale = testLocale();
-    TForm1 form1(services);
-    TForm6 form6(form1.graph(), form1.formats(), form1.clock());
-    form1.setWindows(nullptr, nullptr, &form6);
+    AppRig rig;
+    TForm1& form1 = rig.app->form1();
+    TForm6& form6 = rig.app->form6();
 
     form1.N8->trigger();
     QVERIFY(form6.isVisible());
@@ -229,7 +217,7 @@ void TestUnit6::closingByTitleBarUnchecksMenuWithinOneTick() {
     QVERIFY(!form6.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!form1.N8->isChecked(), 400);
     // The window lives on: points added meanwhile are there when it is shown again.
-    form1.graph().add(point(0.5, 1000, "12:00:00"));
+    rig.app->graph().add(point(0.5, 1000, "12:00:00"));
     form1.N8->trigger();
     QVERIFY(form6.isVisible());
     QCOMPARE(form6.Chart1->line()->data()->size(), 1);

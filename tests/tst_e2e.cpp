@@ -107,6 +107,8 @@ class TestEndToEnd : public QObject {
 private slots:
     void recordsSessionFromSimulatedPyrometerAndClosesOnYes();
     void windowTitlesAreExactlyTheirCaptions();
+    void helpAndVersionAnswerWithoutADisplay_data();
+    void helpAndVersionAnswerWithoutADisplay();
 };
 
 void TestEndToEnd::recordsSessionFromSimulatedPyrometerAndClosesOnYes() {
@@ -243,6 +245,32 @@ void TestEndToEnd::windowTitlesAreExactlyTheirCaptions() {
         QVERIFY2(seen.contains(title), qPrintable(title + " not among: " + all));
     for (const QString& title : seen)
         QVERIFY2(expected.contains(title), qPrintable("unexpected title: " + title));
+}
+
+void TestEndToEnd::helpAndVersionAnswerWithoutADisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("help") << "--help" << QStringList{"--help", "--version", "VEZHA_COMn"};
+    QTest::newRow("version") << "--version" << QStringList{"2.1.0"};
+}
+
+void TestEndToEnd::helpAndVersionAnswerWithoutADisplay() {
+    QFETCH(QString, option);
+    QFETCH(QStringList, shown);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess vezha;
+    vezha.setProcessEnvironment(env);
+    vezha.start(QStringLiteral(VEZHA_EXE_PATH), {option});
+    QVERIFY(vezha.waitForFinished(10000));
+    QCOMPARE(vezha.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(vezha.exitCode(), 0);
+    const QString output = QString::fromUtf8(vezha.readAllStandardOutput());
+    for (const QString& text : shown)
+        QVERIFY2(output.contains(text), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("automation")), "a test's option is listed");
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -13,6 +13,8 @@
 #include "SessionFileNames.h"
 #include "TextFormats.h"
 #include "acquisition/FrameDecoder.h"
+#include "acquisition/PortErrorText.h"
+#include "acquisition/SerialDevice.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -196,6 +198,14 @@ void RecordingSession::portClicked(const QString& portName) {
 void RecordingSession::portFailed() {
     readingStarted_ = false;
     p_.timers.stopAfterPortFailure();
+}
+
+void RecordingSession::reopenFinished(const QString& portName,
+                                      const std::optional<OpenFailure>& failure) {
+    if (!failure)
+        return;
+    portFailed();
+    p_.prompts.message(PortErrorText::message(portName), PortErrorText::details(*failure));
 }
 
 QString RecordingSession::intervalText(int seconds) {

@@ -9,6 +9,7 @@
 namespace vezha {
 
 class Clock;
+struct OpenFailure;
 class DateSeparatorRule;
 class DisplayList;
 class FrameDecoder;
@@ -40,7 +41,10 @@ public:
     void recordSample(); // Timer3 and a repeat press of the data button
     // A port button: a change of port stops reading while Timer3 runs.
     void portClicked(const QString& portName);
-    void portFailed();   // the port could not be opened: reading off (Timer2, Timer1, Timer3)
+    void portFailed(); // the port could not be opened: reading off (Timer2, Timer1, Timer3)
+    // The reopen tick's outcome for `portName`: a port that could not be opened switches
+    // reading off and is reported in a box.
+    void reopenFinished(const QString& portName, const std::optional<OpenFailure>& failure);
     void openDataFile(); // the open button
     void saveAs();       // save-as: the display list to name + " .txt"
     void clear();        // ends the session after a question

@@ -12,6 +12,8 @@ class QWidget;
 class WidgetPrompts final : public vezha::Prompts {
 public:
     explicit WidgetPrompts(QWidget* parent);
+    // The window the dialogs and boxes belong to, once it exists.
+    void setOwner(QWidget* owner) { parent_ = owner; }
 
     // The title of the error and message boxes.
     static QString boxTitle();

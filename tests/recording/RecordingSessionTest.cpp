@@ -2,8 +2,8 @@
 
 #include "FakeClock.h"
 #include "QtPrinters.h"
-#include "ScriptedPrompts.h"
 #include "acquisition/FrameDecoder.h"
+#include "devtools/ScriptedPrompts.h"
 #include "recording/DateSeparatorRule.h"
 #include "recording/DisplayList.h"
 #include "recording/GraphSeries.h"

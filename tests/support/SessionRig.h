@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FakeClock.h"
-#include "ScriptedPrompts.h"
 #include "acquisition/FrameDecoder.h"
+#include "devtools/ScriptedPrompts.h"
 #include "recording/DateSeparatorRule.h"
 #include "recording/DisplayList.h"
 #include "recording/GraphSeries.h"

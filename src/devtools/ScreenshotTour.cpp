@@ -4,48 +4,50 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
+#include "app/Application.h"
 #include "widgets/SeriesChart.h"
 
 #include "recording/Cp1251TextFile.h"
 #include "recording/TextFormats.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cmath>
 
-QString ScreenshotTour::requestedFolder(const QStringList& arguments) {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--screenshots"));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
-}
-
 ScreenshotTour::ScreenshotTour(QString folder) : folder_(std::move(folder)) {
-    prompts_.folder = session_.path();
+    prompts_.saveFallback = [this](const QString& proposed) {
+        return std::optional<QString>(session_.path() + QLatin1Char('/') + proposed);
+    };
+    prompts_.yesWhenUnscripted = true;
 }
 
-void ScreenshotTour::start(TForm1& form1, TForm4& form4, TForm5& form5, TForm6& form6) {
+void ScreenshotTour::start(Application& app) {
     QDir().mkpath(folder_);
-    QTimer::singleShot(300, &form1, [&form1] { form1.BitBtn4Click(); });
+    TForm1& form1 = app.form1();
+    QTimer::singleShot(300, &form1, [&form1] { form1.BitBtn4->click(); });
     // A few timed readings at the one-second interval, then one by hand.
-    QTimer::singleShot(5300, &form1, [&form1, &form4, &form5] {
-        form1.BitBtn4Click();
-        form1.N8Click();
-        form4.show();
-        form5.show();
+    QTimer::singleShot(5300, &form1, [&app] {
+        app.form1().BitBtn4->click();
+        app.form1().N8->trigger();
+        app.form4().show();
+        app.form5().show();
     });
-    QTimer::singleShot(6300, &form1, [this, &form1, &form4, &form5, &form6] {
-        form1.grab().save(folder_ + QStringLiteral("/main-window.png"));
+    QTimer::singleShot(6300, &form1, [this, &app] {
+        app.form1().grab().save(folder_ + QStringLiteral("/main-window.png"));
         // The graph shows a whole furnace cycle opened from a data file; a few seconds of
         // readings would be a short flat stroke.
-        prompts_.dataFile = writeDemoDataFile(session_.path(), form1.formats());
-        form1.BitBtn5Click();
-        form6.Chart1->replot();
-        form6.grab().save(folder_ + QStringLiteral("/graph-window.png"));
-        form4.grab().save(folder_ + QStringLiteral("/about-program.png"));
-        form5.grab().save(folder_ + QStringLiteral("/about-us.png"));
+        prompts_.openFallback = writeDemoDataFile(session_.path(), app.formats());
+        app.form1().BitBtn5->click();
+        app.form6().Chart1->replot();
+        app.form6().grab().save(folder_ + QStringLiteral("/graph-window.png"));
+        app.form4().grab().save(folder_ + QStringLiteral("/about-program.png"));
+        app.form5().grab().save(folder_ + QStringLiteral("/about-us.png"));
         QCoreApplication::exit(0);
     });
 }

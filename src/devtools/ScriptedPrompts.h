@@ -9,8 +9,9 @@
 #include <functional>
 #include <optional>
 
-// A person's answers, queued in advance, and a record of everything that was asked.
-// An unexpected question fails the test through `unexpected` (answering No / cancel).
+// A person's answers, queued in advance, and a record of everything that was asked. For tests,
+// the benchmark and the documentation's pictures. A question nobody scripted is answered with
+// the fallbacks below, which by default cancel and say No.
 class ScriptedPrompts final : public vezha::Prompts {
 public:
     // Answers, consumed in order per kind of question.
@@ -18,6 +19,15 @@ public:
     QQueue<std::optional<QString>> openAnswers;
     QQueue<bool> warningAnswers;
     QQueue<bool> questionAnswers;
+
+    // When the queue of its kind is empty: the save dialog's answer made from the proposed
+    // name, the open dialog's answer, and Yes (or No) to every question.
+    std::function<std::optional<QString>(const QString& proposedName)> saveFallback;
+    std::optional<QString> openFallback;
+    bool yesWhenUnscripted = false;
+    // Error and message boxes are also written to standard error (a benchmark that meets one has
+    // measured nothing).
+    bool echoBoxes = false;
 
     // What was asked, in order: "save:<proposed>", "open", "warning:<text>",
     // "question:<title>|<text>", "error:<text>", "message:<text>".
@@ -40,4 +50,5 @@ public:
 
 private:
     void open();
+    void echo(const QString& what) const;
 };

@@ -17,6 +17,7 @@ class QWidget;
 // Buttons are pressed through their own click(); the real dialogs that open are answered the way
 // the script says, as a person would. One command per line:
 //   save-answer PATH          the next save dialog chooses PATH (the rest of the line)
+//   open-answer PATH          the next open dialog chooses PATH (the rest of the line)
 //   answer yes|no|ok [MS]     the next message box is answered with that button, once it has
 //                             been open for MS milliseconds (0 if absent)
 //   menu NAME                 triggers the main window's menu item NAME, which must be enabled
@@ -24,21 +25,18 @@ class QWidget;
 //   wait MS                   lets the program run for MS milliseconds
 //   wait-text NAME TEXT [MS]  waits at most MS (10000 if absent) until control NAME shows TEXT
 // Blank lines and lines starting with "#" are skipped. Every dialog answered is reported on
-// standard error; so is a failing command or a dialog the script did not expect, which also ends
-// the program with exit code 3.
+// standard error with its title and text, so a test can check what a box said; a failing command
+// or a dialog the script did not expect is reported too, and ends the program with exit code 3.
 class Automation : public QObject {
 public:
     static constexpr int failureExitCode = 3;
-
-    // Started on `mainWindow` when "--automation SCRIPT" is among the arguments; nullptr otherwise.
-    static std::unique_ptr<Automation> fromArguments(const QStringList& arguments,
-                                                     QWidget& mainWindow);
 
     Automation(const QString& scriptPath, QWidget& mainWindow);
 
 private:
     struct Answer {
-        bool saveDialog = false;
+        enum class Kind { Save, Open, Box };
+        Kind kind = Kind::Box;
         QString value; // the path, or the button: yes, no, ok
         int afterMs = 0;
     };

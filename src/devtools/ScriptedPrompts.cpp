@@ -1,5 +1,7 @@
 #include "ScriptedPrompts.h"
 
+#include <cstdio>
+
 void ScriptedPrompts::open() {
     if (whileOpen)
         whileOpen();
@@ -10,36 +12,45 @@ std::optional<QString> ScriptedPrompts::saveFileName(const QString& proposedName
     asked << "save:" + proposedName;
     lastFilters << filter;
     open();
-    return saveAnswers.isEmpty() ? std::nullopt : saveAnswers.dequeue();
+    if (!saveAnswers.isEmpty())
+        return saveAnswers.dequeue();
+    return saveFallback ? saveFallback(proposedName) : std::nullopt;
 }
 
 std::optional<QString> ScriptedPrompts::openFileName(const QString& filter) {
     asked << QStringLiteral("open");
     lastFilters << filter;
     open();
-    return openAnswers.isEmpty() ? std::nullopt : openAnswers.dequeue();
+    return openAnswers.isEmpty() ? openFallback : openAnswers.dequeue();
 }
 
 bool ScriptedPrompts::warningYesNo(const QString& text) {
     asked << "warning:" + text;
     open();
-    return warningAnswers.isEmpty() ? false : warningAnswers.dequeue();
+    return warningAnswers.isEmpty() ? yesWhenUnscripted : warningAnswers.dequeue();
 }
 
 bool ScriptedPrompts::questionYesNo(const QString& title, const QString& text) {
     asked << "question:" + title + "|" + text;
     open();
-    return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
+    return questionAnswers.isEmpty() ? yesWhenUnscripted : questionAnswers.dequeue();
+}
+
+void ScriptedPrompts::echo(const QString& what) const {
+    if (echoBoxes)
+        std::fprintf(stderr, "%s\n", qPrintable(what));
 }
 
 void ScriptedPrompts::error(const QString& text, const QString& details) {
     asked << "error:" + text;
+    echo(asked.last() + ' ' + details);
     errorDetails << details;
     open();
 }
 
 void ScriptedPrompts::message(const QString& text, const QString& details) {
     asked << "message:" + text;
+    echo(asked.last() + ' ' + details);
     errorDetails << details;
     open();
 }

@@ -34,14 +34,6 @@ QString textOf(const QWidget* widget) {
 
 } // namespace
 
-std::unique_ptr<Automation> Automation::fromArguments(const QStringList& arguments,
-                                                      QWidget& mainWindow) {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--automation"));
-    if (at < 0 || at + 1 >= arguments.size())
-        return nullptr;
-    return std::make_unique<Automation>(arguments.at(at + 1), mainWindow);
-}
-
 Automation::Automation(const QString& scriptPath, QWidget& mainWindow) : window_(mainWindow) {
     // The dialogs to answer must be Qt's own, whatever desktop the test runs on.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
@@ -82,9 +74,12 @@ void Automation::runNext() {
 void Automation::run(const QStringList& words, const QString& rest) {
     const QString& command = words.first();
     if (command == QLatin1String("save-answer") && !rest.isEmpty()) {
-        answers_.enqueue({true, rest});
+        answers_.enqueue({Answer::Kind::Save, rest});
+    } else if (command == QLatin1String("open-answer") && !rest.isEmpty()) {
+        answers_.enqueue({Answer::Kind::Open, rest});
     } else if (command == QLatin1String("answer") && (words.size() == 2 || words.size() == 3)) {
-        answers_.enqueue({false, words.at(1), words.size() == 3 ? words.at(2).toInt() : 0});
+        answers_.enqueue(
+            {Answer::Kind::Box, words.at(1), words.size() == 3 ? words.at(2).toInt() : 0});
     } else if (command == QLatin1String("menu") && words.size() == 2) {
         auto* action = window_.findChild<QAction*>(words.at(1));
         if (!action)
@@ -137,9 +132,11 @@ void Automation::answerDialog() {
         return;
     auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
     auto* box = qobject_cast<QMessageBox*>(dialog);
+    const bool saving = fileDialog && fileDialog->acceptMode() == QFileDialog::AcceptSave;
     const QString what =
-        fileDialog ? QStringLiteral("save dialog proposing \"%1\"")
-                         .arg(fileDialog->selectedFiles().value(0))
+        fileDialog ? QStringLiteral("%1 dialog proposing \"%2\"")
+                         .arg(saving ? QStringLiteral("save") : QStringLiteral("open"),
+                              fileDialog->selectedFiles().value(0))
         : box ? QStringLiteral("box \"%1\": \"%2\"").arg(box->windowTitle(), box->text())
               : QStringLiteral("window \"%1\"").arg(dialog->windowTitle());
     if (answers_.isEmpty())
@@ -153,23 +150,26 @@ void Automation::answerDialog() {
         return;
     const Answer answer = answers_.dequeue();
 
-    if (fileDialog && answer.saveDialog && fileDialog->acceptMode() == QFileDialog::AcceptSave) {
+    const Answer::Kind fileKind = saving ? Answer::Kind::Save : Answer::Kind::Open;
+    if (fileDialog && answer.kind == fileKind) {
         report(QStringLiteral("%1 -> %2").arg(what, answer.value));
         // Typed into the name box, which has the focus, so selectFile() would not change it.
         auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!name)
-            return fail(QStringLiteral("the save dialog has no name box"));
+            return fail(QStringLiteral("the file dialog has no name box"));
         name->setText(answer.value);
-        // The dialog's own Save button, as a person would press it.
+        // The dialog's own Save or Open button, as a person would press it.
         const auto* buttons = fileDialog->findChild<QDialogButtonBox*>();
-        QAbstractButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
-        if (!save || !save->isEnabled())
+        QAbstractButton* accept =
+            buttons ? buttons->button(saving ? QDialogButtonBox::Save : QDialogButtonBox::Open)
+                    : nullptr;
+        if (!accept || !accept->isEnabled())
             return fail(
-                QStringLiteral("the save dialog offers no Save button for %1").arg(answer.value));
-        save->click();
+                QStringLiteral("the dialog offers no button to accept %1").arg(answer.value));
+        accept->click();
         return;
     }
-    if (box && !answer.saveDialog) {
+    if (box && answer.kind == Answer::Kind::Box) {
         const QMessageBox::StandardButton which =
             answer.value == QLatin1String("yes")  ? QMessageBox::Yes
             : answer.value == QLatin1String("no") ? QMessageBox::No

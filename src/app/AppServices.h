@@ -1,0 +1,26 @@
+#pragma once
+
+#include "recording/LocaleFormats.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <optional>
+
+namespace vezha {
+class Clock;
+class Prompts;
+class SerialDevice;
+} // namespace vezha
+
+// What the program works with from outside. Anything left empty is the real thing: the system
+// clock, real dialogs, the platform's serial device, the system's regional settings and
+// environment, and the help program beside Вежа. Tests, the benchmark and the documentation's
+// tooling put their own in.
+struct AppServices {
+    vezha::Clock* clock = nullptr;
+    vezha::Prompts* prompts = nullptr;
+    vezha::SerialDevice* device = nullptr;
+    std::optional<vezha::LocaleFormats> locale;
+    std::optional<QProcessEnvironment> environment;
+    QString helpProgram;
+};

@@ -1,0 +1,64 @@
+// Вежа: read the command line, build the program, run it until the main window closes.
+#include "Application.h"
+#include "CommandLine.h"
+#include "Unit1.h"
+#include "devtools/Automation.h"
+#include "devtools/ScreenshotTour.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// Qt's own texts in Ukrainian: standard buttons and dialogs ("Так", "Ні", ...), the command
+// line's help.
+bool loadQtTranslations(QTranslator& translator) {
+    return translator.load(QLocale(QLocale::Ukrainian), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // No display name: on X11 Qt would append it to every window title.
+    QCoreApplication::setApplicationName(QStringLiteral("Вежа"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VEZHA_VERSION));
+    // The command line first, without windows, so that --help and --version answer on a
+    // machine without a display too.
+    CommandLine line;
+    {
+        QCoreApplication commandLineOnly(argc, argv);
+        QTranslator translations;
+        if (loadQtTranslations(translations))
+            QCoreApplication::installTranslator(&translations);
+        line = CommandLine::parse(commandLineOnly);
+    }
+    QApplication app(argc, argv);
+
+    // Qt's own dialogs (the file dialog's columns, its file types) speak Ukrainian in every
+    // locale; dates and times written to files still follow the regional settings.
+    QLocale::setDefault(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
+    QTranslator qtTranslations;
+    if (loadQtTranslations(qtTranslations))
+        QApplication::installTranslator(&qtTranslations);
+
+    std::unique_ptr<ScreenshotTour> tour;
+    AppServices services;
+    if (!line.screenshotsFolder.isEmpty()) {
+        tour = std::make_unique<ScreenshotTour>(line.screenshotsFolder);
+        services.prompts = &tour->prompts();
+    }
+
+    Application vezha(services);
+    vezha.show();
+    if (tour)
+        tour->start(vezha);
+    std::unique_ptr<Automation> automation;
+    if (!line.automationScript.isEmpty())
+        automation = std::make_unique<Automation>(line.automationScript, vezha.form1());
+    return app.exec();
+}

@@ -1,0 +1,55 @@
+#include "AppRig.h"
+
+#include "Unit1.h"
+#include "recording/DisplayList.h"
+#include "recording/ReadingTimers.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+AppRig::AppRig(const QString& port, AppServices services) {
+    if (!services.clock)
+        services.clock = &clock;
+    if (!services.prompts)
+        services.prompts = &prompts;
+    if (!services.locale)
+        services.locale = testLocale();
+    QProcessEnvironment env = services.environment.value_or(QProcessEnvironment());
+    if (!port.isEmpty())
+        env.insert(QStringLiteral("VEZHA_COM1"), port);
+    services.environment = env;
+    app = std::make_unique<Application>(std::move(services));
+}
+
+AppRig::~AppRig() = default;
+
+void AppRig::pressData() const {
+    form().BitBtn4->click();
+}
+
+void AppRig::startReading() {
+    prompts.saveAnswers.enqueue(base());
+    pressData();
+}
+
+QStringList AppRig::samples() const {
+    return app->display().lines().mid(3);
+}
+
+bool AppRig::pollingOff() const {
+    const vezha::ReadingTimers& timers = app->timers();
+    return !timers.Timer1.isActive() && !timers.Timer2.isActive() && !timers.isReading();
+}
+
+QString textOf(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    return {};
+}
