@@ -1,14 +1,7 @@
 #include "recording/RecordingSession.h"
 
-#include "FakeClock.h"
 #include "QtPrinters.h"
-#include "acquisition/FrameDecoder.h"
-#include "devtools/ScriptedPrompts.h"
-#include "recording/DateSeparatorRule.h"
-#include "recording/DisplayList.h"
-#include "recording/GraphSeries.h"
-#include "recording/ReadingTimers.h"
-#include "recording/TextFormats.h"
+#include "SessionRig.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,28 +26,14 @@ QByteArray cp1251(const QStringList& lines) {
     return out;
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 const QString H1 = QStringLiteral("  Час             Темп");
 const QString H2 = QStringLiteral(" виміру            C");
 const QString L1 = QStringLiteral("  Час          Темп");
 const QString L2 = QStringLiteral(" виміру         C");
 
-class RecordingSessionTest : public ::testing::Test {
+class RecordingSessionTest : public ::testing::Test, protected SessionRig {
 protected:
     QTemporaryDir dir;
-    FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0))};
-    ScriptedPrompts prompts;
-    DateSeparatorRule rule;
-    TextFormats formats{LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule};
-    FrameDecoder decoder;
-    ReadingTimers timers;
-    DisplayList display;
-    GraphSeries graph;
-    RecordingSession session{{formats, rule, decoder, clock, prompts, timers, display, graph}};
     QString captionSeen;
 
     void SetUp() override {
@@ -68,19 +47,10 @@ protected:
 
     void startSession(qint32 value = 1000) {
         decoder.CurrentTemp = value;
-        prompts.saveAnswers.enqueue(base());
-        session.dataPressed();
-        ASSERT_EQ(session.baseName(), base());
-    }
-    void tick(qint32 value, std::chrono::milliseconds after = 1s) {
-        clock.advance(after);
-        decoder.CurrentTemp = value;
-        session.recordSample();
+        ASSERT_TRUE(start(base()));
     }
     void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        ASSERT_TRUE(SessionRig::writeFile(path, bytes));
     }
 };
 

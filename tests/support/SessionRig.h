@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "TestLocale.h"
 #include "acquisition/FrameDecoder.h"
 #include "devtools/ScriptedPrompts.h"
 #include "recording/DateSeparatorRule.h"
@@ -20,8 +21,7 @@ struct SessionRig {
     FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0))};
     ScriptedPrompts prompts;
     vezha::DateSeparatorRule rule;
-    vezha::TextFormats formats{vezha::LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}},
-                               rule};
+    vezha::TextFormats formats{testLocale(), rule};
     vezha::FrameDecoder decoder;
     vezha::ReadingTimers timers;
     vezha::DisplayList display;
