@@ -1,5 +1,4 @@
 #include "recording/Cp1251TextFile.h"
-#include "recording/TextLineCursor.h"
 
 #include "TempDir.h"
 
@@ -42,14 +41,6 @@ TEST_P(LineEnds, giveTheSameLines) {
     const auto result = Cp1251TextFile::read(path);
     ASSERT_FALSE(result.error.has_value()) << result.error->message().toStdString();
     EXPECT_EQ(result.lines, (QStringList{"Дані", "", "14:05:07", "1234"}));
-
-    const auto whole = Cp1251TextFile::readText(path);
-    ASSERT_FALSE(whole.error.has_value());
-    QStringList lines;
-    TextLineCursor cursor(whole.text);
-    for (QStringView line; cursor.next(line);)
-        lines << line.toString();
-    EXPECT_EQ(lines, result.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +144,9 @@ TEST(Cp1251TextFile, aFullDiskIsReportedWithItsReason) {
 TEST(Cp1251TextFile, readingAFolderOrAMissingFileIsAnError) {
     TempDir dir;
     for (const QString& path : {dir.path(), dir.file("missing.grf")}) {
-        EXPECT_TRUE(Cp1251TextFile::readText(path).error.has_value());
+        const auto bytes = Cp1251TextFile::readBytes(path);
+        ASSERT_TRUE(bytes.error.has_value()) << path.toStdString();
+        EXPECT_TRUE(bytes.error->message().startsWith("Не вдалося прочитати файл «"));
         const auto result = Cp1251TextFile::read(path);
         ASSERT_TRUE(result.error.has_value()) << path.toStdString();
         EXPECT_EQ(result.error->fileName, path);
