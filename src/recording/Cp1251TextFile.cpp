@@ -77,11 +77,11 @@ bool encodeLine(const QString& line, QByteArray& out) {
 }
 
 FileError writeError(const QString& fileName, const QString& reason) {
-    return FileError{fileName, reason, FileError::Operation::Write};
+    return FileError::of(FileError::Operation::Write, fileName, reason);
 }
 
 FileError readError(const QString& fileName, const QString& reason) {
-    return FileError{fileName, reason, FileError::Operation::Read};
+    return FileError::of(FileError::Operation::Read, fileName, reason);
 }
 
 } // namespace

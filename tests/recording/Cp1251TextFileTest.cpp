@@ -156,6 +156,49 @@ TEST(Cp1251TextFile, readingAFolderOrAMissingFileIsAnError) {
     }
 }
 
+struct LongNameCase {
+    const char* name;
+    QString relativePath;
+};
+
+class NameTooLong : public testing::TestWithParam<LongNameCase> {};
+
+// The system's own reason for such a name reads, in some languages, like another fault.
+TEST_P(NameTooLong, isTheReasonForAFailedWriteOrRead) {
+    TempDir dir;
+    const QString path = dir.file(GetParam().relativePath);
+    const auto written = Cp1251TextFile::write(path, {"line"}, Mode::Truncate);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->message(),
+              QStringLiteral("Не вдалося записати файл «%1»: ім'я файлу задовге")
+                  .arg(QDir::toNativeSeparators(path)));
+    const auto read = Cp1251TextFile::readBytes(path);
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->reason, QStringLiteral("ім'я файлу задовге"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NameTooLong,
+                         testing::Values(
+                             LongNameCase{"fileName", QString(300, u'a') + ".grf"},
+                             LongNameCase { "folderName", QString(300, u'a') + "/run.grf" }
+#ifndef Q_OS_WIN
+                             // 200 letters, but 400 bytes as the system writes them
+                             ,
+                             LongNameCase{"cyrillicFileName", QString(200, u'ж')}
+#endif
+                             ),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp1251TextFile, aFailureOnANameOfTheLongestLengthKeepsTheSystemsReason) {
+    TempDir dir;
+    const QString path = dir.file(QString(255, u'a') + "/run.grf"); // no such folder
+    const auto error = Cp1251TextFile::write(path, {"line"}, Mode::Truncate);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->reason,
+              QString::fromStdString(
+                  std::make_error_code(std::errc::no_such_file_or_directory).message()));
+}
+
 TEST(Cp1251TextFile, readsAStreamFromWhereItStands) {
     QByteArray bytes = "skip\r\n\xCF\xF0\xE8\xE2\xB3\xF2\r\n";
     QBuffer buffer(&bytes);
