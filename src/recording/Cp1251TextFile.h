@@ -23,7 +23,7 @@ QByteArray encode(const QStringList& lines); // each line followed by CR LF
 QStringList decode(const QByteArray& bytes);
 
 // Creates (or truncates) or appends; nullopt on success. A failure names the file and the
-// system's reason, and takes back whatever part of the lines reached the file.
+// reason (see FileError::of), and takes back whatever part of the lines reached the file.
 std::optional<FileError> write(const QString& fileName, const QStringList& lines, Mode mode,
                                Sync sync = Sync::None);
 

@@ -8,6 +8,7 @@
 #include <QTextCodec>
 #include <gtest/gtest.h>
 #include <system_error>
+#include <vector>
 
 using namespace vezha;
 using Cp1251TextFile::Mode;
@@ -177,16 +178,17 @@ TEST_P(NameTooLong, isTheReasonForAFailedWriteOrRead) {
     EXPECT_EQ(read.error->reason, QStringLiteral("ім'я файлу задовге"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, NameTooLong,
-                         testing::Values(
-                             LongNameCase{"fileName", QString(300, u'a') + ".grf"},
-                             LongNameCase { "folderName", QString(300, u'a') + "/run.grf" }
+std::vector<LongNameCase> longNames() {
+    std::vector<LongNameCase> cases{{"fileName", QString(300, u'a') + ".grf"},
+                                    {"folderName", QString(300, u'a') + "/run.grf"}};
 #ifndef Q_OS_WIN
-                             // 200 letters, but 400 bytes as the system writes them
-                             ,
-                             LongNameCase{"cyrillicFileName", QString(200, u'ж')}
+    // 200 letters, but 400 bytes as the system writes them.
+    cases.push_back({"cyrillicFileName", QString(200, u'ж')});
 #endif
-                             ),
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NameTooLong, testing::ValuesIn(longNames()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp1251TextFile, aFailureOnANameOfTheLongestLengthKeepsTheSystemsReason) {
