@@ -1,5 +1,6 @@
 #include "Cp1251TextFile.h"
 
+#include "Cp1251Codec.h"
 #include "DurableSync.h"
 
 #include <QFile>
@@ -30,7 +31,7 @@ struct CharToByte {
 const CharToByte& charToByte() {
     static const CharToByte table = [] {
         CharToByte result;
-        const auto& chars = characters();
+        const auto& chars = Cp1251Codec::characters();
         for (int i = 0; i < 256; ++i) {
             const char16_t c = chars[std::size_t(i)];
             // A character that two bytes decode to has no single way back: leave it to the codec.
@@ -76,31 +77,14 @@ bool encodeLine(const QString& line, QByteArray& out) {
 }
 
 FileError writeError(const QString& fileName, const QString& reason) {
-    return FileError{fileName, reason, FileError::Operation::Write};
+    return FileError::of(FileError::Operation::Write, fileName, reason);
 }
 
 FileError readError(const QString& fileName, const QString& reason) {
-    return FileError{fileName, reason, FileError::Operation::Read};
+    return FileError::of(FileError::Operation::Read, fileName, reason);
 }
 
 } // namespace
-
-// The code page maps every byte to exactly one character, so a table taken from the codec once
-// decodes a large file in a single pass without the codec's per-call overhead.
-const std::array<char16_t, 256>& characters() {
-    static const std::array<char16_t, 256> table = [] {
-        QByteArray bytes(256, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i)
-            bytes[i] = char(i);
-        const QString chars = codec().toUnicode(bytes);
-        Q_ASSERT(chars.size() == 256);
-        std::array<char16_t, 256> result{};
-        for (int i = 0; i < 256; ++i)
-            result[std::size_t(i)] = i < chars.size() ? chars[i].unicode() : char16_t(i);
-        return result;
-    }();
-    return table;
-}
 
 QByteArray encode(const QStringList& lines) {
     // Line by line through a table: a million lines go in one pass and one buffer. A line with a
@@ -118,7 +102,6 @@ QByteArray encode(const QStringList& lines) {
 }
 
 QStringList decode(const QByteArray& bytes) {
-    const auto& table = characters();
     const char* const data = bytes.constData();
     const qsizetype size = bytes.size();
 
@@ -133,11 +116,7 @@ QStringList decode(const QByteArray& bytes) {
             lines.append(QString());
             return;
         }
-        QString line(to - from, Qt::Uninitialized);
-        char16_t* out = reinterpret_cast<char16_t*>(line.data());
-        for (qsizetype i = from; i < to; ++i)
-            *out++ = table[static_cast<unsigned char>(data[i])];
-        lines.append(std::move(line));
+        lines.append(Cp1251Codec::decode(QByteArrayView(data + from, to - from)));
     };
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
@@ -224,15 +203,6 @@ Bytes readAllBytes(const QString& fileName) {
 
 } // namespace
 
-QString decodeText(const QByteArray& bytes) {
-    const auto& table = characters();
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (const char byte : bytes)
-        *out++ = table[static_cast<unsigned char>(byte)];
-    return text;
-}
-
 BytesReadResult readBytes(const QString& fileName) {
     return readAllBytes(fileName);
 }
@@ -245,16 +215,6 @@ ReadResult read(const QString& fileName) {
 ReadResult read(QIODevice& device, const QString& fileName) {
     Bytes file = readAllBytes(device, fileName);
     return {decode(file.bytes), std::move(file.error)};
-}
-
-TextReadResult readText(const QString& fileName) {
-    Bytes file = readAllBytes(fileName);
-    return {decodeText(file.bytes), std::move(file.error)};
-}
-
-TextReadResult readText(QIODevice& device, const QString& fileName) {
-    Bytes file = readAllBytes(device, fileName);
-    return {decodeText(file.bytes), std::move(file.error)};
 }
 
 } // namespace vezha::Cp1251TextFile

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QStringList>
-#include <array>
 #include <optional>
 
 class QIODevice;
@@ -20,15 +19,11 @@ enum class Mode { Truncate, Append };
 enum class Sync { None, Durable };
 
 QByteArray encode(const QStringList& lines); // each line followed by CR LF
-// The character each byte stands for: the code page maps every byte to exactly one.
-const std::array<char16_t, 256>& characters();
 // Accepts CR, LF and CR LF; a final line end gives no extra empty line.
 QStringList decode(const QByteArray& bytes);
-// The whole text, line ends kept: one string however many lines (see TextLineCursor).
-QString decodeText(const QByteArray& bytes);
 
 // Creates (or truncates) or appends; nullopt on success. A failure names the file and the
-// system's reason, and takes back whatever part of the lines reached the file.
+// reason (see FileError::of), and takes back whatever part of the lines reached the file.
 std::optional<FileError> write(const QString& fileName, const QStringList& lines, Mode mode,
                                Sync sync = Sync::None);
 
@@ -46,14 +41,6 @@ struct BytesReadResult {
     std::optional<FileError> error;
 };
 BytesReadResult readBytes(const QString& fileName);
-
-// The same as one string: for large files, whose lines are better not copied one by one.
-struct TextReadResult {
-    QString text;
-    std::optional<FileError> error;
-};
-TextReadResult readText(const QString& fileName);
-TextReadResult readText(QIODevice& device, const QString& fileName);
 
 } // namespace Cp1251TextFile
 

@@ -2,9 +2,7 @@
 
 #include <QByteArrayView>
 #include <QDate>
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 #include <QTime>
 #include <functional>
@@ -14,23 +12,9 @@ namespace vezha {
 
 class TextFormats;
 
-// One three-line record of a data file.
-struct DataRecord {
-    QDate date;
-    QTime time;
-    QString timeText; // as it stands in the file
-    qint32 value = 0;
-};
-
 struct ReadError {
     int line = 0; // 1-based line number in the file; 0 when the file could not be read at all
     QString message;
-};
-
-struct DataFileContent {
-    std::optional<QString> firstLine; // line 0 verbatim, when the file has one
-    QList<DataRecord> records;        // every complete record before the first error
-    std::optional<ReadError> error;
 };
 
 // One record as it is read, for a caller that keeps what it needs of it: the texts are views into
@@ -45,21 +29,18 @@ struct DataRecordView {
 
 // What reading a file record by record leaves besides the records themselves.
 struct DataFileOutline {
-    std::optional<QString> firstLine;
-    qsizetype records = 0; // complete records before the first error
+    std::optional<QString> firstLine; // line 0 verbatim, when the file has one
+    qsizetype records = 0;            // complete records before the first error
     std::optional<ReadError> error;
 };
 
-// Parses the lines of a data file: date, time and value, three lines a record.
+// Parses a data file: date, time and value, three lines a record.
 class DataFileReader {
 public:
     explicit DataFileReader(const TextFormats& formats);
-    DataFileContent read(const QStringList& lines) const;
-    // The same from the whole text of a file (see Cp1251TextFile::readText): lines end in CR, LF
-    // or CR LF. Faster for large files, as only the time texts are copied.
-    DataFileContent readText(QStringView text) const;
-    // Straight from the file's Windows-1251 bytes, decoding line by line, every complete record
-    // passed to `onRecord` in order and none kept: the way to open a large file.
+    // Straight from the file's Windows-1251 bytes, decoding line by line (lines end in CR, LF or
+    // CR LF), every complete record passed to `onRecord` in order and none kept: a large file is
+    // never held a second time as lines or records.
     DataFileOutline readBytes(QByteArrayView bytes,
                               const std::function<void(const DataRecordView&)>& onRecord) const;
 

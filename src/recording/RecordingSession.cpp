@@ -2,7 +2,7 @@
 
 #include "Clock.h"
 #include "Cp1251TextFile.h"
-#include "DataFileReader.h"
+#include "DataFileLoader.h"
 #include "DateSeparatorRule.h"
 #include "DateTimeNumber.h"
 #include "DisplayList.h"
@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <algorithm>
-#include <thread>
 
 namespace vezha {
 
@@ -232,83 +231,17 @@ void RecordingSession::openDataFile() {
         p_.prompts.error(file.error->message());
         return;
     }
-    // Records go straight into the list's lines and the graph's points as they are read: a large
-    // file is never held a second time as lines or records.
-    const qsizetype expected = file.bytes.size() / 24; // a record takes about 28 bytes
-    QStringList lines;
-    GraphSeries::Points points;
-    lines.reserve(expected + 8);
-    const auto addHeader = [&](const QString& firstLine) {
-        lines << RecordLines::displayDayHeader(firstLine) << RecordLines::displayHeading1()
-              << RecordLines::displayHeading2();
-    };
-    // A million of each below: every line and label is made in one allocation, without
-    // intermediate strings.
-    const auto joined = [](std::initializer_list<QStringView> parts) {
-        qsizetype size = 0;
-        for (const QStringView part : parts)
-            size += part.size();
-        QString text(size, Qt::Uninitialized);
-        QChar* out = text.data();
-        for (const QStringView part : parts)
-            out = std::copy(part.begin(), part.end(), out);
-        return text;
-    };
-    const QString sampleSeparator = RecordLines::sampleLine(QString(), QString());
-    const DataFileReader reader(p_.formats);
+    LoadedDataFile loaded = DataFileLoader(p_.formats).load(file.bytes);
+    if (loaded.caption)
+        emit graphCaptionChanged(*loaded.caption);
+    p_.display.setLines(std::move(loaded.lines));
+    p_.graph.setPoints(std::move(loaded.points));
 
-    // The graph's points are made on a second core while this one makes the list's lines: each
-    // reads the file for itself, and nothing is shared but the bytes and the formats, both only
-    // read. The worker is joined before anything is shown.
-    std::thread pointMaker([&] {
-        QDate textDate;
-        QString dateText;
-        reader.readBytes(file.bytes, [&](const DataRecordView& r) {
-            // Date texts repeat record after record: format each day once.
-            if (r.date != textDate) {
-                textDate = r.date;
-                dateText = p_.formats.dateText(r.date);
-            }
-            points.push_back({DateTimeNumber::fromDate(r.date) + DateTimeNumber::fromTime(r.time),
-                              double(r.value), joined({dateText, u" ", r.timeText}),
-                              GraphPoint::Blue});
-        });
-    });
-    QDate first;
-    QDate textDate;
-    QString dateText;
-    const DataFileOutline outline = reader.readBytes(file.bytes, [&](const DataRecordView& r) {
-        if (lines.isEmpty()) { // the first record's date line is line 0
-            addHeader(r.dateText.toString());
-            first = r.date;
-        }
-        if (r.date != first) {
-            if (r.date != textDate) {
-                textDate = r.date;
-                dateText = p_.formats.dateText(r.date);
-            }
-            lines << RecordLines::displayDayHeader(dateText);
-            first = r.date;
-        }
-        char16_t digits[12];
-        lines << joined({r.timeText, sampleSeparator, TextFormats::valueText(r.value, digits)});
-    });
-    pointMaker.join();
-    if (outline.firstLine)
-        emit graphCaptionChanged(*outline.firstLine);
-
-    const bool firstDateRead = outline.firstLine && !(outline.error && outline.error->line == 1);
-    if (firstDateRead && lines.isEmpty())
-        addHeader(*outline.firstLine);
-    if (firstDateRead && !outline.error)
-        lines << RecordLines::endLine();
-    p_.display.setLines(std::move(lines));
-    p_.graph.setPoints(std::move(points));
-
-    if (outline.error) {
+    if (loaded.error) {
+        // The line and its text in the box itself: they are what the person has to look for.
         p_.prompts.error(
-            QStringLiteral("Не вдалося прочитати файл даних «%1»").arg(*name),
-            QStringLiteral("Рядок %1: %2").arg(outline.error->line).arg(outline.error->message));
+            QStringLiteral("Не вдалося прочитати файл даних «%1»\nРядок %2: %3")
+                .arg(*name, QString::number(loaded.error->line), loaded.error->message));
     }
 }
 

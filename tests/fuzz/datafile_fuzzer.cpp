@@ -1,9 +1,12 @@
 // libFuzzer target: any bytes, read as a data file the user opens, under several regional
 // settings. Besides crashes and sanitizer reports it stops on a broken promise of the reader:
-// the ways of reading a file (lines, whole text, bytes record by record) agree; records come only
-// from whole three-line records; an error line lies inside the file (or just past it for a
-// missing line); and what the program writes for a text it read reads back the same.
+// reading the bytes record by record agrees with reading lines split and decoded elsewhere (a
+// list, a whole text); records come only from whole three-line records; an error line lies inside
+// the file (or just past it for a missing line); and what the program writes for a text it read
+// reads back the same.
 
+#include "ReferenceDataFileReader.h"
+#include "recording/Cp1251Codec.h"
 #include "recording/Cp1251TextFile.h"
 #include "recording/DataFileReader.h"
 #include "recording/DateSeparatorRule.h"
@@ -96,15 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& line : lines)
         CHECK(!line.contains(u'\r') && !line.contains(u'\n'));
 
-    const QString text = Cp1251TextFile::decodeText(bytes);
+    const QString text = Cp1251Codec::decode(bytes);
 
     for (const auto& setting : settings()) {
         const TextFormats& formats = *setting->formats;
-        const DataFileReader reader(formats);
-        const DataFileContent content = reader.read(lines);
+        const ReferenceDataFileReader reference(formats);
+        const DataFileContent content = reference.read(lines);
 
-        // The three ways of reading a file agree on every record and on the error.
-        const DataFileContent fromText = reader.readText(text);
+        // The program's way of reading a file, straight from its bytes, agrees with the reference
+        // readers (lines, whole text) on every record and on the error.
+        const DataFileContent fromText = reference.readText(text);
+        const DataFileReader reader(formats);
         QList<DataRecord> streamed;
         const DataFileOutline outline = reader.readBytes(bytes, [&](const DataRecordView& r) {
             CHECK(3 * streamed.size() < lines.size() && r.dateText == lines[3 * streamed.size()]);

@@ -1,5 +1,4 @@
 #include "recording/Cp1251TextFile.h"
-#include "recording/TextLineCursor.h"
 
 #include "TempDir.h"
 
@@ -9,6 +8,7 @@
 #include <QTextCodec>
 #include <gtest/gtest.h>
 #include <system_error>
+#include <vector>
 
 using namespace vezha;
 using Cp1251TextFile::Mode;
@@ -42,14 +42,6 @@ TEST_P(LineEnds, giveTheSameLines) {
     const auto result = Cp1251TextFile::read(path);
     ASSERT_FALSE(result.error.has_value()) << result.error->message().toStdString();
     EXPECT_EQ(result.lines, (QStringList{"Дані", "", "14:05:07", "1234"}));
-
-    const auto whole = Cp1251TextFile::readText(path);
-    ASSERT_FALSE(whole.error.has_value());
-    QStringList lines;
-    TextLineCursor cursor(whole.text);
-    for (QStringView line; cursor.next(line);)
-        lines << line.toString();
-    EXPECT_EQ(lines, result.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +145,9 @@ TEST(Cp1251TextFile, aFullDiskIsReportedWithItsReason) {
 TEST(Cp1251TextFile, readingAFolderOrAMissingFileIsAnError) {
     TempDir dir;
     for (const QString& path : {dir.path(), dir.file("missing.grf")}) {
-        EXPECT_TRUE(Cp1251TextFile::readText(path).error.has_value());
+        const auto bytes = Cp1251TextFile::readBytes(path);
+        ASSERT_TRUE(bytes.error.has_value()) << path.toStdString();
+        EXPECT_TRUE(bytes.error->message().startsWith("Не вдалося прочитати файл «"));
         const auto result = Cp1251TextFile::read(path);
         ASSERT_TRUE(result.error.has_value()) << path.toStdString();
         EXPECT_EQ(result.error->fileName, path);
@@ -161,6 +155,50 @@ TEST(Cp1251TextFile, readingAFolderOrAMissingFileIsAnError) {
         EXPECT_TRUE(result.error->message().startsWith("Не вдалося прочитати файл «"));
         EXPECT_TRUE(result.lines.isEmpty());
     }
+}
+
+struct LongNameCase {
+    const char* name;
+    QString relativePath;
+};
+
+class NameTooLong : public testing::TestWithParam<LongNameCase> {};
+
+// The system's own reason for such a name reads, in some languages, like another fault.
+TEST_P(NameTooLong, isTheReasonForAFailedWriteOrRead) {
+    TempDir dir;
+    const QString path = dir.file(GetParam().relativePath);
+    const auto written = Cp1251TextFile::write(path, {"line"}, Mode::Truncate);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->message(),
+              QStringLiteral("Не вдалося записати файл «%1»: ім'я файлу задовге")
+                  .arg(QDir::toNativeSeparators(path)));
+    const auto read = Cp1251TextFile::readBytes(path);
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->reason, QStringLiteral("ім'я файлу задовге"));
+}
+
+std::vector<LongNameCase> longNames() {
+    std::vector<LongNameCase> cases{{"fileName", QString(300, u'a') + ".grf"},
+                                    {"folderName", QString(300, u'a') + "/run.grf"}};
+#ifndef Q_OS_WIN
+    // 200 letters, but 400 bytes as the system writes them.
+    cases.push_back({"cyrillicFileName", QString(200, u'ж')});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NameTooLong, testing::ValuesIn(longNames()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp1251TextFile, aFailureOnANameOfTheLongestLengthKeepsTheSystemsReason) {
+    TempDir dir;
+    const QString path = dir.file(QString(255, u'a') + "/run.grf"); // no such folder
+    const auto error = Cp1251TextFile::write(path, {"line"}, Mode::Truncate);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->reason,
+              QString::fromStdString(
+                  std::make_error_code(std::errc::no_such_file_or_directory).message()));
 }
 
 TEST(Cp1251TextFile, readsAStreamFromWhereItStands) {

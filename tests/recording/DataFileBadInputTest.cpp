@@ -1,6 +1,7 @@
 // Data files that are not what they should be, opened through the session as the user opens
 // them: each gives one clear error naming the file (and the line and its text where there is
-// one), and the session goes on working: recording continues and a good file opens afterwards.
+// one, in the box itself), and the session goes on working: recording continues and a good file
+// opens afterwards.
 
 #include "QtPrinters.h"
 #include "SessionRig.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <system_error>
 #include <vector>
@@ -120,12 +122,16 @@ TEST_P(OpeningABadDataFile, givesOneClearErrorAndLeavesTheSessionWorking) {
     ASSERT_EQ(rig.errors(), 1);
     const QString text = rig.prompts.asked.last();
     const QString details = rig.prompts.errorDetails.last();
-    EXPECT_TRUE(text.contains(QStringLiteral("«%1»").arg(QDir::toNativeSeparators(bad))) ||
-                text.contains(QStringLiteral("«%1»").arg(bad)))
-        << text;
+    const qsizetype nameAt =
+        std::max(text.indexOf(QStringLiteral("«%1»").arg(bad)),
+                 text.indexOf(QStringLiteral("«%1»").arg(QDir::toNativeSeparators(bad))));
+    EXPECT_GE(nameAt, 0) << text;
     if (c.line > 0) {
-        EXPECT_TRUE(details.startsWith(QStringLiteral("Рядок %1: ").arg(c.line))) << details;
-        EXPECT_TRUE(details.contains(c.fragment)) << details;
+        // The line and what is wrong with it stand in the box itself, after the file's name.
+        const QString where = QStringLiteral("\nРядок %1: ").arg(c.line);
+        const qsizetype lineAt = text.indexOf(where);
+        ASSERT_GT(lineAt, nameAt) << text;
+        EXPECT_TRUE(text.sliced(lineAt).contains(c.fragment)) << text;
     } else {
         EXPECT_TRUE(text.contains(c.fragment)) << text;
     }

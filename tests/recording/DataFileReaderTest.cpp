@@ -1,8 +1,10 @@
 #include "recording/DataFileReader.h"
+#include "recording/Cp1251Codec.h"
 #include "recording/Cp1251TextFile.h"
 #include "recording/DateSeparatorRule.h"
 #include "recording/TextFormats.h"
 
+#include "ReferenceDataFileReader.h"
 #include "TempDir.h"
 
 #include <QFile>
@@ -16,47 +18,42 @@ std::string str(const QString& s) {
     return s.toStdString();
 }
 
+void expectSame(const DataFileContent& a, const DataFileContent& b) {
+    EXPECT_EQ(a.firstLine, b.firstLine);
+    EXPECT_EQ(a.error.has_value(), b.error.has_value());
+    if (a.error && b.error) {
+        EXPECT_EQ(a.error->line, b.error->line);
+        EXPECT_EQ(a.error->message, b.error->message);
+    }
+    EXPECT_EQ(a.records.size(), b.records.size());
+    for (qsizetype i = 0; i < std::min(a.records.size(), b.records.size()); ++i) {
+        EXPECT_EQ(a.records[i].date, b.records[i].date);
+        EXPECT_EQ(a.records[i].time, b.records[i].time);
+        EXPECT_EQ(a.records[i].timeText, b.records[i].timeText);
+        EXPECT_EQ(a.records[i].value, b.records[i].value);
+    }
+}
+
 class DataFileReaderTest : public testing::Test {
 protected:
-    // Reads the lines as a list, as one text and as bytes, which must all agree.
+    // Reads straight from the bytes, as the program does, and checks that reading the lines as a
+    // list and as one text, each split its own way, agrees.
+    DataFileContent readFile(const QByteArray& bytes) {
+        DataFileContent fromBytes;
+        const DataFileOutline outline = reader.readBytes(bytes, [&](const DataRecordView& r) {
+            fromBytes.records.append({r.date, r.time, r.timeText.toString(), r.value});
+        });
+        EXPECT_EQ(outline.records, fromBytes.records.size());
+        fromBytes.firstLine = outline.firstLine;
+        fromBytes.error = outline.error;
+
+        const ReferenceDataFileReader reference(formats);
+        expectSame(reference.read(Cp1251TextFile::decode(bytes)), fromBytes);
+        expectSame(reference.readText(Cp1251Codec::decode(bytes)), fromBytes);
+        return fromBytes;
+    }
     DataFileContent read(const QStringList& lines) {
-        const DataFileContent fromList = reader.read(lines);
-        const DataFileContent fromText =
-            reader.readText(lines.isEmpty() ? QString() : lines.join("\r\n") + "\n");
-        EXPECT_EQ(fromText.firstLine, fromList.firstLine);
-        EXPECT_EQ(fromText.error.has_value(), fromList.error.has_value());
-        if (fromText.error && fromList.error) {
-            EXPECT_EQ(fromText.error->line, fromList.error->line);
-            EXPECT_EQ(fromText.error->message, fromList.error->message);
-        }
-        EXPECT_EQ(fromText.records.size(), fromList.records.size());
-        for (qsizetype i = 0; i < std::min(fromText.records.size(), fromList.records.size()); ++i) {
-            EXPECT_EQ(fromText.records[i].date, fromList.records[i].date);
-            EXPECT_EQ(fromText.records[i].time, fromList.records[i].time);
-            EXPECT_EQ(fromText.records[i].timeText, fromList.records[i].timeText);
-            EXPECT_EQ(fromText.records[i].value, fromList.records[i].value);
-        }
-        // Straight from the bytes, record by record: the same records, the same outcome.
-        QList<DataRecord> fromBytes;
-        const DataFileOutline outline =
-            reader.readBytes(Cp1251TextFile::encode(lines), [&](const DataRecordView& r) {
-                fromBytes.append({r.date, r.time, r.timeText.toString(), r.value});
-            });
-        EXPECT_EQ(outline.firstLine, fromList.firstLine);
-        EXPECT_EQ(outline.records, fromList.records.size());
-        EXPECT_EQ(outline.error.has_value(), fromList.error.has_value());
-        if (outline.error && fromList.error) {
-            EXPECT_EQ(outline.error->line, fromList.error->line);
-            EXPECT_EQ(outline.error->message, fromList.error->message);
-        }
-        EXPECT_EQ(fromBytes.size(), fromList.records.size());
-        for (qsizetype i = 0; i < std::min(fromBytes.size(), fromList.records.size()); ++i) {
-            EXPECT_EQ(fromBytes[i].date, fromList.records[i].date);
-            EXPECT_EQ(fromBytes[i].time, fromList.records[i].time);
-            EXPECT_EQ(fromBytes[i].timeText, fromList.records[i].timeText);
-            EXPECT_EQ(fromBytes[i].value, fromList.records[i].value);
-        }
-        return fromList;
+        return readFile(Cp1251TextFile::encode(lines));
     }
 
     DateSeparatorRule rule;
@@ -72,9 +69,9 @@ TEST_F(DataFileReaderTest, readsTwoRecordsFromARealFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("15.12.2026\r\n23:59:58\r\n1234\r\n16.12.2026\r\n0:00:01\r\n0042\r\n");
     }
-    const auto lines = Cp1251TextFile::read(path);
-    ASSERT_FALSE(lines.error.has_value());
-    const DataFileContent content = read(lines.lines);
+    const auto file = Cp1251TextFile::readBytes(path);
+    ASSERT_FALSE(file.error.has_value());
+    const DataFileContent content = readFile(file.bytes);
     EXPECT_FALSE(content.error.has_value());
     EXPECT_EQ(content.firstLine, QString("15.12.2026"));
     ASSERT_EQ(content.records.size(), 2);
@@ -87,6 +84,31 @@ TEST_F(DataFileReaderTest, readsTwoRecordsFromARealFile) {
     EXPECT_EQ(str(content.records[1].timeText), "0:00:01"); // kept as written
     EXPECT_EQ(content.records[1].value, 42);
 }
+
+struct LineEndCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+class DataFileLineEnds : public DataFileReaderTest,
+                         public testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(DataFileLineEnds, readTheSameRecords) {
+    const DataFileContent content = readFile(GetParam().bytes);
+    ASSERT_FALSE(content.error.has_value()) << str(content.error->message);
+    ASSERT_EQ(content.records.size(), 2);
+    EXPECT_EQ(str(content.records[0].timeText), "14:05:07");
+    EXPECT_EQ(content.records[1].value, -2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CrLfAndMixed, DataFileLineEnds,
+    testing::Values(LineEndCase{"crlf",
+                                "15.12.2026\r\n14:05:07\r\n1\r\n15.12.2026\r\n14:05:08\r\n-2\r\n"},
+                    LineEndCase{"lfNoFinal", "15.12.2026\n14:05:07\n1\n15.12.2026\n14:05:08\n-2"},
+                    LineEndCase{"cr", "15.12.2026\r14:05:07\r1\r15.12.2026\r14:05:08\r-2\r"},
+                    LineEndCase{"mixed", "15.12.2026\r\n14:05:07\n1\r15.12.2026\n14:05:08\r\n-2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataFileReaderTest, anEmptyFileIsAnErrorAtLineOne) {
     const DataFileContent content = read({});

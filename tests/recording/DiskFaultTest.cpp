@@ -3,9 +3,9 @@
 // recording again by themselves once the fault is gone, without a broken line or record.
 
 #include "QtPrinters.h"
+#include "ReferenceDataFileReader.h"
 #include "SessionRig.h"
 #include "recording/Cp1251TextFile.h"
-#include "recording/DataFileReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,7 +222,7 @@ TEST_F(FullDisk, isReportedOnceAndLeavesNoBrokenLineOrRecordWhenSpaceComesBack) 
 
     const auto file = Cp1251TextFile::read(base + ".grf");
     ASSERT_FALSE(file.error);
-    const DataFileContent content = DataFileReader(rig.formats).read(file.lines);
+    const DataFileContent content = ReferenceDataFileReader(rig.formats).read(file.lines);
     EXPECT_FALSE(content.error) << content.error->line << ": " << content.error->message;
     ASSERT_FALSE(content.records.isEmpty());
     EXPECT_EQ(content.records.last().value, value);

@@ -10,9 +10,9 @@
 //     allowed is the one for that last, incomplete record.
 
 #include "QtPrinters.h"
+#include "ReferenceDataFileReader.h"
 #include "SessionRig.h"
 #include "recording/Cp1251TextFile.h"
-#include "recording/DataFileReader.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -85,7 +85,7 @@ TEST_P(KilledWhileRecording, keepsEveryAnnouncedReadingAndTheDataFileOpensAgain)
     const auto file = Cp1251TextFile::read(base + ".grf");
     ASSERT_FALSE(file.error);
     SessionRig rig;
-    const DataFileContent content = DataFileReader(rig.formats).read(file.lines);
+    const DataFileContent content = ReferenceDataFileReader(rig.formats).read(file.lines);
     const qsizetype records = content.records.size();
     for (qsizetype i = 0; i < records; ++i)
         ASSERT_EQ(content.records[i].value, i + 1);

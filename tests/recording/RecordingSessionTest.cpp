@@ -352,16 +352,6 @@ TEST_F(RecordingSessionTest, openingTwoRecordsOfOneDayShowsHeadersSamplesAndBlue
     EXPECT_EQ(p.y, 42);
 }
 
-TEST_F(RecordingSessionTest, openingAFileOfTwoDaysAddsOneDayHeader) {
-    writeFile(base("old.grf"), cp1251({"14.12.2026", "23:59:00", "1000", "15.12.2026", "00:01:00",
-                                       "1001", "15.12.2026", "00:02:00", "1002"}));
-    prompts.openAnswers.enqueue(base("old.grf"));
-    session.openDataFile();
-    EXPECT_EQ(display.lines().mid(3),
-              (QStringList{"23:59:00   -   1000", "------- 15.12.2026 -------",
-                           "00:01:00   -   1001", "00:02:00   -   1002", QString(31, '-')}));
-}
-
 TEST_F(RecordingSessionTest, cancellingTheOpenDialogChangesNothing) {
     display.append("kept");
     graph.add({0.5, 1, "kept"});
@@ -371,43 +361,33 @@ TEST_F(RecordingSessionTest, cancellingTheOpenDialogChangesNothing) {
     EXPECT_TRUE(captionSeen.isEmpty());
 }
 
-struct BadFile {
-    const char* name;
-    QStringList lines;
-    int errorLine;
-    int samplesShown;
-};
-
-class OpeningABadFile : public RecordingSessionTest,
-                        public ::testing::WithParamInterface<BadFile> {};
-
-TEST_P(OpeningABadFile, namesFileLineAndTextAndKeepsTheRecordsBefore) {
-    const BadFile& c = GetParam();
-    writeFile(base("bad.grf"), cp1251(c.lines));
+TEST_F(RecordingSessionTest, aBadFileIsReportedWithItsLineInTheBoxAndTheRecordsBeforeShown) {
+    writeFile(base("bad.grf"), cp1251({"14.12.2026", "10:00:00", "1", "14.12.2026", "25:00", "2"}));
     prompts.openAnswers.enqueue(base("bad.grf"));
     session.openDataFile();
     ASSERT_EQ(prompts.count("error:"), 1);
-    EXPECT_TRUE(prompts.asked.last().contains(base("bad.grf"))) << prompts.asked.last();
-    if (c.errorLine > 0) {
-        EXPECT_TRUE(prompts.errorDetails.last().contains(QString::number(c.errorLine)))
-            << prompts.errorDetails.last();
-    }
-    EXPECT_EQ(graph.count(), c.samplesShown);
-    EXPECT_FALSE(display.lines().contains(QString(31, '-')));
-    if (c.samplesShown > 0)
-        EXPECT_EQ(display.count(), 3 + c.samplesShown);
+    EXPECT_EQ(prompts.asked.last(), QStringLiteral("error:Не вдалося прочитати файл даних «%1»\n"
+                                                   "Рядок 5: «25:00» — неправильний час")
+                                        .arg(base("bad.grf")));
+    EXPECT_EQ(captionSeen, "14.12.2026");
+    EXPECT_EQ(display.lines().mid(3), QStringList{"10:00:00   -   1"});
+    EXPECT_EQ(graph.count(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RecordingSession, OpeningABadFile,
-    ::testing::Values(
-        BadFile{"empty", {}, 0, 0}, BadFile{"badFirstDate", {"yesterday", "10:00:00", "1"}, 1, 0},
-        BadFile{
-            "badLaterDate", {"14.12.2026", "10:00:00", "1", "31.02.2026", "10:00:01", "2"}, 4, 1},
-        BadFile{"badTime", {"14.12.2026", "10:00:00", "1", "14.12.2026", "25:00", "2"}, 5, 1},
-        BadFile{"badValue", {"14.12.2026", "10:00:00", "1", "14.12.2026", "10:00:01", "x2"}, 6, 1},
-        BadFile{"incomplete", {"14.12.2026", "10:00:00", "1", "14.12.2026", "10:00:01"}, 6, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST_F(RecordingSessionTest, aFileThatCannotBeReadIsReportedAndLeavesListAndGraphEmpty) {
+    display.append("stale");
+    graph.add({0.5, 1, "stale"});
+    prompts.openAnswers.enqueue(base("missing.grf"));
+    session.openDataFile();
+    ASSERT_EQ(prompts.count("error:"), 1);
+    EXPECT_TRUE(
+        prompts.asked.last().startsWith(QStringLiteral("error:Не вдалося прочитати файл «%1»: ")
+                                            .arg(QDir::toNativeSeparators(base("missing.grf")))))
+        << prompts.asked.last();
+    EXPECT_TRUE(display.lines().isEmpty());
+    EXPECT_EQ(graph.count(), 0);
+    EXPECT_TRUE(captionSeen.isEmpty());
+}
 
 // --- save-as -----------------------------------------------------------------
 

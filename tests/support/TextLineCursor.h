@@ -2,8 +2,6 @@
 
 #include <QStringView>
 
-namespace vezha {
-
 // Walks the lines of a whole text without copying them: a line ends at CR, LF or CR LF, and a
 // line end at the very end of the text gives no extra empty line.
 class TextLineCursor {
@@ -30,5 +28,3 @@ private:
     QStringView text_;
     qsizetype pos_ = 0;
 };
-
-} // namespace vezha

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DataFileReader.h"
+#include "Parsed.h"
+#include "TextFormats.h"
+
+namespace vezha {
+
+// The rules of a data file over any source of lines, so that a source that splits and decodes
+// lines its own way reads exactly as the file reader does.
+class DataLineReader {
+public:
+    explicit DataLineReader(const TextFormats& formats) : formats_(formats) {}
+
+    // `next(line)` gives the next line as a view (valid until two more lines have been read) or
+    // returns false at the end; `first(line)` takes line 0 and returns it as a string of its own;
+    // `record(view, timeIndex)` takes each complete record, its time text being line `timeIndex`.
+    template <class Next, class First, class Record>
+    DataFileOutline read(Next next, First first, Record record) const;
+
+private:
+    const TextFormats& formats_;
+};
+
+template <class Next, class First, class Record>
+DataFileOutline DataLineReader::read(Next next, First first, Record record) const {
+    DataFileOutline outline;
+    QStringView line;
+    if (!next(line)) {
+        outline.error = ReadError{1, QStringLiteral("файл порожній")};
+        return outline;
+    }
+    outline.firstLine = first(line);
+
+    // A file holds thousands of records of the same day: each run of one date text is parsed once.
+    QString lastDateText; // a copy: the line it came from may be gone when the next date comes
+    QDate lastDate;
+    const auto date = [&](QStringView text) -> Parsed<QDate> {
+        if (lastDate.isValid() && text == lastDateText)
+            return Parsed<QDate>::ok(lastDate);
+        Parsed<QDate> parsed = formats_.parseDate(text);
+        if (parsed) {
+            lastDateText = text.toString();
+            lastDate = *parsed.value;
+        }
+        return parsed;
+    };
+    qsizetype index = 0; // of `line`
+    const auto stop = [&](qsizetype at, QString message) {
+        outline.error = ReadError{int(at + 1), std::move(message)};
+        return outline;
+    };
+
+    if (const Parsed<QDate> firstDate = date(line); !firstDate)
+        return stop(0, firstDate.error);
+
+    do {
+        const Parsed<QDate> day = date(line);
+        if (!day)
+            return stop(index, day.error);
+        const QStringView dateLine = line;
+        if (!next(line))
+            return stop(index + 1, QStringLiteral("запис неповний: бракує часу"));
+        ++index;
+        const Parsed<QTime> time = formats_.parseTime(line);
+        if (!time)
+            return stop(index, time.error);
+        const QStringView timeLine = line;
+        const qsizetype timeIndex = index;
+        if (!next(line))
+            return stop(index + 1, QStringLiteral("запис неповний: бракує значення"));
+        ++index;
+        const Parsed<qint32> value = TextFormats::parseValue(line);
+        if (!value)
+            return stop(index, value.error);
+        record(DataRecordView{*day.value, *time.value, dateLine, timeLine, *value.value},
+               timeIndex);
+        ++outline.records;
+        ++index;
+    } while (next(line));
+    return outline;
+}
+
+} // namespace vezha
