@@ -4,11 +4,16 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace vezha {
 
 class Clock;
+struct OpenFailure;
+class PortReconnect;
+class ReadingFreshness;
+class SessionFiles;
 class DateSeparatorRule;
 class DisplayList;
 class FrameDecoder;
@@ -34,12 +39,28 @@ public:
         GraphSeries& graph;
     };
     explicit RecordingSession(Parts parts, QObject* parent = nullptr);
+    ~RecordingSession() override;
 
     void dataPressed();  // the data button
     void stopPressed();  // the Stop button; also run by clear and by closing the window
     void recordSample(); // Timer3 and a repeat press of the data button
     void portClicked();  // a port button: stops reading while Timer3 runs
     void portFailed();   // the port could not be opened: reading off (Timer2, Timer1, Timer3)
+
+    // Reading's ticks, reported by the window's timers. Once polls are reported, a record step
+    // records only fresh values (a complete frame read less than two seconds ago).
+    void pollFinished(bool newFrame); // after each poll of the port
+    // After each reopen. A port that has worked in this run of reading and then fails does not
+    // end reading: the reopen goes on at a slower pace (Timer2's interval) and the box naming the
+    // port is asked for once per outage. A failure at the first open of a run, or any failure
+    // while reconnecting is off, switches reading off with the box, as portFailed() does. The
+    // box is asked for after the caller has returned, never from within its tick.
+    void reopenFinished(const QString& portName, const std::optional<OpenFailure>& failure);
+    void setReconnectEnabled(bool enabled);
+    bool reconnectEnabled() const;
+    bool connectionLost() const;
+    bool valueFresh() const { return fresh_; }
+    int skippedInARow() const { return skippedInARow_; }
     void openDataFile(); // the open button
     void saveAs();       // save-as: the display list to name + " .txt"
     void clear();        // ends the session after a question
@@ -49,7 +70,7 @@ public:
 
     QString baseName() const { return baseName_; }
     bool readingStarted() const { return readingStarted_; }
-    QDate sessionDate() const { return sessionDate_; }
+    QDate sessionDate() const;
     bool stopEnabled() const { return stopEnabled_; }
     bool saveControlsEnabled() const { return saveEnabled_; }
 
@@ -60,17 +81,28 @@ signals:
     void controlsChanged();    // Stop button or save controls
     void temperatureCleared(); // Stop: empty the temperature box, bar to 0
     void graphCaptionChanged(const QString& caption);
+    void connectionChanged(bool lost); // the port failed after working, or works again
+    void freshnessChanged(bool fresh); // no frame for two seconds, or frames again
+    void readingSkipped();             // the first record step of a run of stale ones
 
 private:
     std::optional<QString> chooseSessionName();
     bool setUpSession(const QString& name);
     void setSaveControls(bool enabled);
     void setStopEnabled(bool enabled);
+    void beginRunOfReading();
+    void updateFreshness();
+    void askPortBox(const QString& portName, const OpenFailure& failure);
 
     Parts p_;
     QString baseName_;
     bool readingStarted_ = false;
-    QDate sessionDate_;
+    std::unique_ptr<SessionFiles> files_;
+    std::unique_ptr<ReadingFreshness> freshness_;
+    std::unique_ptr<PortReconnect> reconnect_;
+    bool pollsReported_ = false; // until they are, every record step records, as before
+    bool fresh_ = true;          // as last announced
+    int skippedInARow_ = 0;
     QDate listDate_; // of the last day header in the list: the log's may lag while it fails
     bool stopEnabled_ = false;
     bool saveEnabled_ = false;
