@@ -197,7 +197,11 @@ void RecordingSession::portFailed() {
 }
 
 void RecordingSession::beginRunOfReading() {
+    // A run stopped during an outage starts from a port not yet tried.
+    const bool wasLost = reconnect_->isConnectionLost();
     reconnect_->restart();
+    if (wasLost)
+        emit connectionChanged(false);
     freshness_->start(p_.clock.steadyNow());
     p_.timers.Timer2.setInterval(PortReconnect::normalPace);
 }

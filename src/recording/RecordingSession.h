@@ -81,7 +81,8 @@ signals:
     void controlsChanged();    // Stop button or save controls
     void temperatureCleared(); // Stop: empty the temperature box, bar to 0
     void graphCaptionChanged(const QString& caption);
-    void connectionChanged(bool lost); // the port failed after working, or works again
+    // The port failed after working (true); it works again, or a new run of reading begins (false).
+    void connectionChanged(bool lost);
     void freshnessChanged(bool fresh); // no frame for two seconds, or frames again
     void readingSkipped();             // the first record step of a run of stale ones
 

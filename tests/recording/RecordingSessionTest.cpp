@@ -582,6 +582,12 @@ TEST_F(ReadingTicks, aPortThatWorkedAndFailsIsWaitedForAndReadingResumesIntoTheS
 
     failed(); // worked again, failed again: a second box
     EXPECT_EQ(boxes(), 2);
+
+    // Stopped during the outage, a new run starts from a port not yet tried.
+    session.stopPressed();
+    session.dataPressed();
+    EXPECT_EQ(connection, (std::vector<bool>{true, false, true, false}));
+    EXPECT_FALSE(session.connectionLost());
 }
 
 // Where a failing port still ends reading: the first open of a run (most likely the wrong port),

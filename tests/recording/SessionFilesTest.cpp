@@ -49,28 +49,26 @@ void PrintTo(const Leftover& l, std::ostream* out) {
 }
 
 const QByteArray header15 = cp1251({"----- 15.12.2026 -----", L1, L2});
+const QByteArray header16 = cp1251({"----- 16.12.2026 -----", L1, L2});
 const QByteArray record15 = cp1251({"15.12.2026", "23:59:59", "1000"});
 const QByteArray sample16 = cp1251({"00:00:05   -   1001"});
 const QByteArray record16 = cp1251({"16.12.2026", "00:00:05", "1001"});
 
 const Leftover leftovers[] = {
-    {"noFilesStartsAsANewSession",
-     {},
-     {},
-     cp1251({"----- 16.12.2026 -----", L1, L2}) + sample16,
-     record16},
-    {"sameDayTakesNoDayHeader", header15, record15, header15 + sample16, record15 + record16},
+    {"noFilesStartsAsANewSession", {}, {}, header16 + sample16, record16},
+    {"sameDayTakesNoDayHeader", header16, QByteArray(), header16 + sample16, record16},
     {"anEarlierDayTakesADayHeader", header15 + cp1251({"23:59:59   -   1000"}), record15,
      header15 + cp1251({"23:59:59   -   1000", "----- 16.12.2026 -----"}) + sample16,
      record15 + record16},
     {"aLogWithoutAReadableDayHeaderTakesOne", cp1251({"notes"}), QByteArray(),
      cp1251({"notes", "----- 16.12.2026 -----"}) + sample16, record16},
     {"piecesOfAnInterruptedReadingAreEndedOrCutOff", header15 + "23:59",
-     record15 + "15.12.2026\r\n00:0", header15 + "23:59\r\n" + sample16, record15 + record16},
+     record15 + "15.12.2026\r\n00:0",
+     header15 + "23:59\r\n" + cp1251({"----- 16.12.2026 -----"}) + sample16, record15 + record16},
     {"aMissingLogIsCreatedBesideAnExistingDataFile",
      {},
      record15,
-     cp1251({"----- 16.12.2026 -----", L1, L2}) + sample16,
+     header16 + sample16,
      record15 + record16},
 };
 
