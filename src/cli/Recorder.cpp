@@ -7,6 +7,7 @@
 #include "acquisition/PortErrorText.h"
 #include "acquisition/PortReconnect.h"
 #include "acquisition/ReadingFreshness.h"
+#include "acquisition/ReadingStatusText.h"
 #include "acquisition/SerialDevice.h"
 #include "acquisition/SerialPortCycle.h"
 #include "recording/Clock.h"
@@ -135,11 +136,10 @@ void Recorder::reopenTick() {
     if (decision.connectionLost) {
         if (*decision.connectionLost) {
             freshness_->forget();
-            message(QStringLiteral("Зв'язок утрачено: ") +
-                    PortErrorText::message(p_.options.portLabel()) + QLatin1Char('\n') +
+            message(ReadingStatusText::connectionLost(p_.options.portLabel()) + QLatin1Char('\n') +
                     PortErrorText::details(*failure));
         } else {
-            message(QStringLiteral("Зв'язок відновлено"));
+            message(ReadingStatusText::connectionRestored());
         }
     }
     if (reopenTimer_.intervalAsDuration() != decision.nextReopen)
@@ -151,7 +151,7 @@ void Recorder::recordTick() {
     if (!freshness_->isFresh(p_.clock.steadyNow())) {
         // An old value recorded with a new time would be a false reading: the gap shows instead.
         if (skippedInARow_++ == 0)
-            message(QStringLiteral("Показ пропущено: немає свіжих даних від пірометра"));
+            message(ReadingStatusText::readingSkipped());
         return;
     }
     skippedInARow_ = 0;
