@@ -143,8 +143,6 @@ void RecordingSession::stopPressed() {
 }
 
 void RecordingSession::recordSample() {
-    // One reading of the clock for the date, the time and the graph's x: separate readings could
-    // pair one day's date with the next day's time at midnight.
     if (pollsReported_ && !freshness_->isFresh(p_.clock.steadyNow())) {
         // An old value recorded with a new time would be a false reading: the gap shows instead.
         if (skippedInARow_++ == 0)
@@ -153,6 +151,8 @@ void RecordingSession::recordSample() {
     }
     skippedInARow_ = 0;
 
+    // One reading of the clock for the date, the time and the graph's x: separate readings could
+    // pair one day's date with the next day's time at midnight.
     const QDateTime now = p_.clock.now();
     const QDate today = now.date();
     const QString time = p_.formats.timeText(now.time());

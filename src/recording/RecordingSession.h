@@ -10,16 +10,16 @@
 namespace vezha {
 
 class Clock;
-struct OpenFailure;
-class PortReconnect;
-class ReadingFreshness;
-class SessionFiles;
 class DateSeparatorRule;
 class DisplayList;
 class FrameDecoder;
 class GraphSeries;
+struct OpenFailure;
+class PortReconnect;
 class Prompts;
+class ReadingFreshness;
 class ReadingTimers;
+class SessionFiles;
 class TextFormats;
 
 // The recording session: start and stop reading, set up a session's files, record readings into
@@ -98,6 +98,7 @@ private:
     Parts p_;
     QString baseName_;
     bool readingStarted_ = false;
+    // Made in the constructor, where their types are known.
     std::unique_ptr<SessionFiles> files_;
     std::unique_ptr<ReadingFreshness> freshness_;
     std::unique_ptr<PortReconnect> reconnect_;
