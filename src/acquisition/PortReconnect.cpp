@@ -1,6 +1,7 @@
 #include "PortReconnect.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vezha {
 

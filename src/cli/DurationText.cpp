@@ -1,5 +1,7 @@
 #include "DurationText.h"
 
+#include <iterator>
+
 namespace vezha::DurationText {
 
 std::optional<std::chrono::seconds> parse(QStringView text) {
