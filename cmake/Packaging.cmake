@@ -5,6 +5,8 @@
 #   lib exec folder/vezha/help/help   its help program, found beside the program
 #   bin/vezha                         symbolic link to the program
 #   bin/vezha-pyrometer-sim           the simulated pyrometer
+#   bin/vezha-record                  the recorder without a window (src/cli)
+#   lib/systemd/system/vezha-record@.service   a unit that runs it as a service
 #   share/applications/vezha.desktop, share/icons/hicolor/NxN/apps/vezha.png
 # Qt resolves the link through /proc/self/exe, so applicationDirPath() is the program's own folder.
 
@@ -25,6 +27,11 @@ if(VEZHA_BUILD_GUI AND UNIX AND NOT APPLE)
     endforeach()
 endif()
 
+# The unit is not enabled by installing the package: the user chooses an instance name.
+if(UNIX AND NOT APPLE)
+    install(FILES packaging/vezha-record@.service DESTINATION lib/systemd/system)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vezha)
 set(CPACK_PACKAGE_VENDOR "Vezha")
@@ -35,8 +42,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 port, shows it in large digits and records it at a chosen interval into a\n\
 list, a graph, a readable log and a data file that can be opened again later.\n\
 Its user interface is in Ukrainian.\n\
-The package also holds vezha-pyrometer-sim, a simulated pyrometer on a\n\
-pseudo-terminal, for trying the program without a device.")
+The package also holds vezha-record, which records into the same files\n\
+without a window (on a terminal or as a systemd service, vezha-record@.service),\n\
+and vezha-pyrometer-sim, a simulated pyrometer on a pseudo-terminal, for trying\n\
+the program without a device.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -4,6 +4,7 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "acquisition/FrameDecoder.h"
+#include "acquisition/ReadingStatusText.h"
 #include "acquisition/SerialPortCycle.h"
 #include "recording/Clock.h"
 #include "recording/DisplayList.h"
@@ -230,6 +231,9 @@ void TForm1::createMenu() {
     N3 = item(file, "N3", QStringLiteral("Зберегти як..."));
     N3->setIcon(Resources::icon(QStringLiteral(":/icons/save-16x16.png")));
     N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    N_reconnect = item(file, "N_reconnect", QStringLiteral("Відновлювати зв'язок"));
+    N_reconnect->setCheckable(true);
+    N_reconnect->setChecked(logic_.session.reconnectEnabled());
     N4 = item(file, "N4", QStringLiteral("Вихід"));
     N4->setIcon(Resources::icon(QStringLiteral(":/icons/exit-16x16.png")));
 
@@ -246,6 +250,8 @@ void TForm1::createMenu() {
 
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(N_reconnect, &QAction::toggled, this,
+            [this](bool on) { logic_.session.setReconnectEnabled(on); });
     // A checkable action flips its mark before it reports the click; N8Click decides from the
     // mark as it was, so put it back first.
     connect(N8, &QAction::triggered, this, [this](bool checked) {
@@ -276,6 +282,15 @@ void TForm1::connectLogic() {
             &TForm1::syncControls);
     connect(&logic_.session, &vezha::RecordingSession::temperatureCleared, this,
             &TForm1::clearTemperature);
+    connect(&logic_.session, &vezha::RecordingSession::connectionChanged, this,
+            &TForm1::connectionChanged);
+    connect(&logic_.session, &vezha::RecordingSession::freshnessChanged, this,
+            &TForm1::freshnessChanged);
+    connect(&logic_.session, &vezha::RecordingSession::readingSkipped, this, [this] {
+        if (!connectionLost_)
+            readingState_ = vezha::ReadingStatusText::readingSkipped();
+        Timer_barTimer();
+    });
     // A burst of lines scrolls once.
     connect(memoModel_, &DisplayListModel::rowsAppended, Memo3, [this] {
         if (scrollPending_)
@@ -334,6 +349,34 @@ void TForm1::syncControls() {
 void TForm1::clearTemperature() {
     Edit1->clear();
     ProgressBar1->reset(); // below the minimum: the bar shows empty
+    showValueAsFresh(true);
+    connectionLost_ = false;
+    readingState_.clear();
+}
+
+void TForm1::connectionChanged(bool lost) {
+    connectionLost_ = lost;
+    readingState_ = lost ? vezha::ReadingStatusText::connectionLost(portName()) : QString();
+    Timer_barTimer();
+}
+
+void TForm1::freshnessChanged(bool fresh) {
+    showValueAsFresh(fresh);
+    if (!connectionLost_)
+        readingState_ = fresh ? QString() : vezha::ReadingStatusText::noData();
+    Timer_barTimer();
+}
+
+// A value that is no longer being measured stays readable, greyed.
+void TForm1::showValueAsFresh(bool fresh) {
+    QPalette palette = Edit1->palette();
+    const QColor text =
+        fresh ? QApplication::palette(Edit1).color(QPalette::Text)
+              : QApplication::palette(Edit1).color(QPalette::Disabled, QPalette::Text);
+    if (palette.color(QPalette::Text) == text)
+        return;
+    palette.setColor(QPalette::Text, text);
+    Edit1->setPalette(palette);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -373,7 +416,8 @@ void TForm1::Timer_barTimer() {
     const QDateTime now = logic_.clock.now();
     panels_[0]->setText(QStringLiteral("Час ") + logic_.formats.timeText(now.time()));
     panels_[1]->setText(QStringLiteral("Дата ") + logic_.formats.dateText(now.date()));
-    panels_[2]->setText(StatusHint::underPointer());
+    // Trouble with reading is worth more than the hint of the control under the pointer.
+    panels_[2]->setText(readingState_.isEmpty() ? StatusHint::underPointer() : readingState_);
     fitPanels();
 }
 
@@ -397,7 +441,8 @@ void TForm1::BitBtn2Click() {
 }
 
 void TForm1::Timer1Timer() {
-    const vezha::FrameDecoder::Effect effect = logic_.cycle.poll();
+    const vezha::SerialPortCycle::PollEffect effect = logic_.cycle.poll();
+    logic_.session.pollFinished(effect.newFrame);
     if (effect.barChanged)
         ProgressBar1->showLevel(effect.barPosition);
     if (effect.valueChanged) {

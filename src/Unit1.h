@@ -79,6 +79,7 @@ public:
     QWidget* StatusBar1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QAction* N3 = nullptr;
+    QAction* N_reconnect = nullptr; // "Відновлювати зв'язок": a port that worked is reopened
     QAction* N4 = nullptr;
     QAction* N8 = nullptr;
     QAction* N10 = nullptr;
@@ -123,10 +124,15 @@ private:
     void fitPanels();
     void updatePortFocus();
     void clearTemperature();
+    void connectionChanged(bool lost);
+    void freshnessChanged(bool fresh);
+    void showValueAsFresh(bool fresh);
 
     TForm1Logic logic_;
     bool placed_ = false;
     bool scrollPending_ = false;
+    bool connectionLost_ = false;
+    QString readingState_; // what the status bar says about reading; empty while all is well
     QWidget* client_ = nullptr;
     QLabel* panels_[3] = {};
     DisplayListModel* memoModel_ = nullptr;

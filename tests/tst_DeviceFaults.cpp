@@ -7,6 +7,7 @@
 #include "PyrometerSimulator.h"
 #include "Unit1.h"
 #include "acquisition/QSerialPortDevice.h"
+#include "recording/Clock.h"
 #include "recording/Cp1251TextFile.h"
 #include "recording/DisplayList.h"
 #include "recording/GraphSeries.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <QFileInfo>
@@ -134,17 +136,19 @@ void dropWhenFull(const PseudoTerminal& pty) {
 class TestDeviceFaults : public QObject {
     Q_OBJECT
 private slots:
-    void deviceVanishingStopsReadingAndKeepsWhatWasRecorded();
+    void deviceVanishingWithReconnectOffStopsReadingAndKeepsWhatWasRecorded();
     void silentDeviceKeepsLastValueAndBar_data();
     void silentDeviceKeepsLastValueAndBar();
     void onlyDigitFourBytesChangeTheValue();
     void garbageWhileReadingLeavesWindowWorking();
     void portHeldByAnotherProgramIsReportedAsBusy();
     void stopLetsAnotherProgramTakeThePort();
+    void readingResumesByItselfWhenTheDeviceReturns();
+    void silentDeviceAddsNoReadingsUntilItSendsAgain();
     void recordingGoesOnWhileTheWriteErrorBoxIsOpen();
 };
 
-void TestDeviceFaults::deviceVanishingStopsReadingAndKeepsWhatWasRecorded() {
+void TestDeviceFaults::deviceVanishingWithReconnectOffStopsReadingAndKeepsWhatWasRecorded() {
     auto pyrometer = std::make_unique<PyrometerSimulator>(QStringLiteral(VEZHA_SIM_PATH),
                                                           QStringList{"--value", "1000"});
     QVERIFY2(pyrometer->isRunning(), qPrintable(pyrometer->errorText()));
@@ -157,6 +161,8 @@ void TestDeviceFaults::deviceVanishingStopsReadingAndKeepsWhatWasRecorded() {
 
     AppRig rig(port);
     TForm1& form = rig.form();
+    QVERIFY(form.N_reconnect->isChecked()); // on at start
+    form.N_reconnect->trigger();
     rig.startReading();
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 2, 5000);
@@ -438,6 +444,112 @@ void TestDeviceFaults::recordingGoesOnWhileTheWriteErrorBoxIsOpen() {
     QCOMPARE(asked.count("error:"), 1);
     QVERIFY(rig.app->timers().isReading());
     openBoxes().first()->button(QMessageBox::Ok)->click();
+}
+
+namespace {
+
+// The times of day of a session's records, from both files, checked to agree.
+struct RecordedTimes {
+    QList<QTime> log;
+    QList<QTime> data;
+};
+
+RecordedTimes recordedTimes(const QString& base) {
+    RecordedTimes times;
+    for (const QString& line : vezha::Cp1251TextFile::read(base + ".txt").lines.mid(3))
+        times.log << QTime::fromString(line.left(8), QStringLiteral("HH:mm:ss"));
+    const QStringList data = vezha::Cp1251TextFile::read(base + ".grf").lines;
+    for (qsizetype i = 1; i < data.size(); i += 3)
+        times.data << QTime::fromString(data[i], QStringLiteral("HH:mm:ss"));
+    return times;
+}
+
+// Records whose time lies strictly inside (from, to), both taken to the whole second.
+int recordsInside(const QList<QTime>& times, const QDateTime& from, const QDateTime& to) {
+    const QTime first = from.time().addSecs(1);
+    const QTime last = to.time().addSecs(-1);
+    return int(std::count_if(times.begin(), times.end(), [&](const QTime& t) {
+        return t.isValid() && t >= first && t <= last;
+    }));
+}
+
+AppServices realClock(vezha::Clock& clock) {
+    AppServices services;
+    services.clock = &clock;
+    return services;
+}
+
+} // namespace
+
+void TestDeviceFaults::readingResumesByItselfWhenTheDeviceReturns() {
+    PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
+    QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
+    TempDir names;
+    const QString port = names.file("adapter-" + QFileInfo(names.path()).fileName());
+    QVERIFY(QFile::link(pyrometer.devicePath(), port));
+
+    vezha::SystemClock clock; // the outage is measured against the times in the files
+    AppRig rig(port, realClock(clock));
+    TForm1& form = rig.form();
+    rig.startReading();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 2, 8000);
+
+    QVERIFY(QFile::remove(port)); // unplugged
+    const QDateTime outageStart = QDateTime::currentDateTime();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.count("message:"), 1, 3000);
+    QTRY_VERIFY(form.statusPanel(2)->text().startsWith(QStringLiteral("Зв'язок з пірометром")));
+    QTest::qWait(3000);
+    QVERIFY(rig.app->timers().isReading());
+    const qsizetype duringOutage = rig.samples().size();
+
+    QVERIFY(QFile::link(pyrometer.devicePath(), port)); // plugged in again, nobody touches a key
+    const QDateTime outageEnd = QDateTime::currentDateTime();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= duringOutage + 2, 10000);
+    QCOMPARE(rig.prompts.count("message:"), 1); // one box for the outage
+    QCOMPARE(form.Edit1->text(), QStringLiteral("1000"));
+
+    form.close(); // the close question is scripted No: reading stops, the files stay whole
+    const RecordedTimes times = recordedTimes(rig.base());
+    QCOMPARE(times.log, times.data);
+    QVERIFY(times.log.size() >= 4);
+    QCOMPARE(recordsInside(times.data, outageStart, outageEnd), 0);
+    QVERIFY(!vezha::Cp1251TextFile::read(rig.base() + ".grf").error);
+}
+
+void TestDeviceFaults::silentDeviceAddsNoReadingsUntilItSendsAgain() {
+    PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
+    QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
+    vezha::SystemClock clock;
+    AppRig rig(pyrometer.devicePath(), realClock(clock));
+    TForm1& form = rig.form();
+    rig.startReading();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 2, 8000);
+
+    const pid_t simulator = pid_t(pyrometer.processId());
+    QCOMPARE(::kill(simulator, SIGSTOP), 0);
+    const auto resume = qScopeGuard([simulator] { ::kill(simulator, SIGCONT); });
+    const QDateTime silenceStart = QDateTime::currentDateTime();
+    QTRY_VERIFY_WITH_TIMEOUT(form.Edit1->palette().color(QPalette::Text) !=
+                                 QApplication::palette(form.Edit1).color(QPalette::Text),
+                             4000); // greyed
+    QCOMPARE(form.Edit1->text(), QStringLiteral("1000"));
+    QTRY_VERIFY(form.statusPanel(2)->text().contains(QStringLiteral("не надсилає даних")));
+    QTest::qWait(5000 - int(silenceStart.msecsTo(QDateTime::currentDateTime())));
+    const qsizetype duringSilence = rig.samples().size();
+
+    ::kill(simulator, SIGCONT);
+    const QDateTime silenceEnd = QDateTime::currentDateTime();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= duringSilence + 2, 8000);
+    QCOMPARE(form.Edit1->palette().color(QPalette::Text),
+             QApplication::palette(form.Edit1).color(QPalette::Text));
+    QCOMPARE(rig.prompts.count("message:"), 0);
+    QCOMPARE(rig.prompts.count("error:"), 0);
+
+    form.close();
+    const RecordedTimes times = recordedTimes(rig.base());
+    QCOMPARE(times.log, times.data);
+    // Two seconds without a frame make the value stale; the readings of the rest are missing.
+    QCOMPARE(recordsInside(times.data, silenceStart.addSecs(2), silenceEnd), 0);
 }
 
 QTEST_MAIN(TestDeviceFaults)

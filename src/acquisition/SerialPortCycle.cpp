@@ -9,22 +9,31 @@ SerialPortCycle::SerialPortCycle(SerialDevice& device, FrameDecoder& decoder,
     : device_(device), decoder_(decoder), env_(std::move(env)) {}
 
 std::optional<OpenFailure> SerialPortCycle::reopen(const QString& comName) {
-    device_.close();
     const QString path = ComPortNames::devicePath(comName, env_);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        device_.close();
         return OpenFailure{path, QStringLiteral("невідома назва порту «%1»").arg(comName)};
-    return device_.open(path);
+    }
+    return reopenDevice(path);
 }
 
 void SerialPortCycle::close() {
     device_.close();
 }
 
-FrameDecoder::Effect SerialPortCycle::poll() {
+std::optional<OpenFailure> SerialPortCycle::reopenDevice(const QString& devicePath) {
+    device_.close();
+    return device_.open(devicePath);
+}
+
+SerialPortCycle::PollEffect SerialPortCycle::poll() {
     // A read that delivers nothing leaves the buffer as it was, so the last byte is decoded again.
-    if (const auto byte = device_.readByte())
+    const auto byte = device_.readByte();
+    if (byte)
         ReadBuf = *byte;
-    return decoder_.decode(ReadBuf);
+    PollEffect effect{decoder_.decode(ReadBuf)};
+    effect.newFrame = byte && effect.valueChanged;
+    return effect;
 }
 
 } // namespace vezha

@@ -16,9 +16,17 @@ public:
     SerialPortCycle(SerialDevice& device, FrameDecoder& decoder,
                     QProcessEnvironment env = QProcessEnvironment::systemEnvironment());
 
+    struct PollEffect : FrameDecoder::Effect {
+        // A digit-4 byte was just read from the device. A value decoded again from the byte read
+        // earlier is no news that the device still sends.
+        bool newFrame = false;
+    };
+
     // nullopt when the port is open and configured.
     std::optional<OpenFailure> reopen(const QString& comName);
-    FrameDecoder::Effect poll();
+    // The same for a device named by its path rather than by a port name.
+    std::optional<OpenFailure> reopenDevice(const QString& devicePath);
+    PollEffect poll();
     // Lets the port go, so that other programs may open it while reading is off.
     void close();
 

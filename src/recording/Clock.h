@@ -1,19 +1,26 @@
 #pragma once
 
 #include <QDateTime>
+#include <chrono>
 
 namespace vezha {
 
-// Where the logic reads the time of day. Tests script it.
+// Where the logic reads the time: the time of day for what it records, and a monotonic time for
+// how long something has lasted, which a change of the system time or of the time zone must not
+// upset. Tests script both.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    virtual std::chrono::steady_clock::time_point steadyNow() const = 0;
 };
 
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    std::chrono::steady_clock::time_point steadyNow() const override {
+        return std::chrono::steady_clock::now();
+    }
 };
 
 } // namespace vezha

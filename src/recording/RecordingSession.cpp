@@ -11,9 +11,12 @@
 #include "ReadingTimers.h"
 #include "RecordLines.h"
 #include "SessionFileNames.h"
+#include "SessionFiles.h"
 #include "TextFormats.h"
 #include "acquisition/FrameDecoder.h"
 #include "acquisition/PortErrorText.h"
+#include "acquisition/PortReconnect.h"
+#include "acquisition/ReadingFreshness.h"
 #include "acquisition/SerialDevice.h"
 
 #include <QFileInfo>
@@ -34,7 +37,16 @@ bool exists(const QString& fileName) {
 
 } // namespace
 
-RecordingSession::RecordingSession(Parts parts, QObject* parent) : QObject(parent), p_(parts) {}
+RecordingSession::RecordingSession(Parts parts, QObject* parent)
+    : QObject(parent), p_(parts), files_(std::make_unique<SessionFiles>(p_.formats)),
+      freshness_(std::make_unique<ReadingFreshness>()),
+      reconnect_(std::make_unique<PortReconnect>()) {}
+
+RecordingSession::~RecordingSession() = default;
+
+QDate RecordingSession::sessionDate() const {
+    return files_->logDate();
+}
 
 QString RecordingSession::saveFilter() {
     return QStringLiteral("Текстовий документ (*.txt);;Файл даних (.grf) (*.grf)");
@@ -74,18 +86,11 @@ std::optional<QString> RecordingSession::chooseSessionName() {
 bool RecordingSession::setUpSession(const QString& name) {
     const QDate today = p_.clock.now().date();
     const QString date = p_.formats.dateText(today);
-    sessionDate_ = today;
     listDate_ = today;
     p_.display.append(QStringList{RecordLines::displayDayHeader(date),
                                   RecordLines::displayHeading1(), RecordLines::displayHeading2()});
 
-    using namespace Cp1251TextFile;
-    const QStringList logHeader{RecordLines::logDayHeader(date), RecordLines::logHeading1(),
-                                RecordLines::logHeading2()};
-    auto failure = write(SessionFileNames::log(name), logHeader, Mode::Truncate, Sync::Durable);
-    if (!failure)
-        failure = write(SessionFileNames::data(name), {}, Mode::Truncate, Sync::Durable);
-    if (failure) {
+    if (const auto failure = files_->create(name, today)) {
         p_.prompts.error(failure->message(),
                          QStringLiteral("Сесію не розпочато. Оберіть іншу папку або ім'я."));
         return false;
@@ -117,6 +122,8 @@ void RecordingSession::dataPressed() {
         }
     }
 
+    if (!readingStarted_)
+        beginRunOfReading();
     p_.timers.start();
     setStopEnabled(true);
     if (readingStarted_) {
@@ -136,6 +143,14 @@ void RecordingSession::stopPressed() {
 }
 
 void RecordingSession::recordSample() {
+    if (pollsReported_ && !freshness_->isFresh(p_.clock.steadyNow())) {
+        // An old value recorded with a new time would be a false reading: the gap shows instead.
+        if (skippedInARow_++ == 0)
+            emit readingSkipped();
+        return;
+    }
+    skippedInARow_ = 0;
+
     // One reading of the clock for the date, the time and the graph's x: separate readings could
     // pair one day's date with the next day's time at midnight.
     const QDateTime now = p_.clock.now();
@@ -145,7 +160,6 @@ void RecordingSession::recordSample() {
 
     p_.graph.add({DateTimeNumber::fromTime(now.time()), double(p_.decoder.currentTemp()), time,
                   GraphPoint::SeriesColour});
-    const bool newDay = today != sessionDate_;
     const QString date = p_.formats.dateText(today);
     // Both dates move together while the log can be written; while it cannot, the log's day
     // header waits for it, and the list must not take one at every reading meanwhile.
@@ -158,20 +172,7 @@ void RecordingSession::recordSample() {
     if (baseName_.isEmpty())
         return;
 
-    using namespace Cp1251TextFile;
-    QStringList logLines;
-    if (newDay)
-        logLines << RecordLines::logDayHeader(date);
-    logLines << RecordLines::sampleLine(time, value);
-    const auto logFailure =
-        write(SessionFileNames::log(baseName_), logLines, Mode::Append, Sync::Durable);
-    if (!logFailure && newDay)
-        sessionDate_ = today;
-    // The data file is written even when the log failed: it is the record that opens again.
-    const auto dataFailure =
-        write(SessionFileNames::data(baseName_), {date, time, value}, Mode::Append, Sync::Durable);
-
-    const auto failure = logFailure ? logFailure : dataFailure;
+    const auto failure = files_->append(today, date, time, value);
     if (!failure) {
         recordErrorShown_ = false;
         return;
@@ -199,12 +200,72 @@ void RecordingSession::portFailed() {
     p_.timers.stopAfterPortFailure();
 }
 
+void RecordingSession::beginRunOfReading() {
+    // A run stopped during an outage starts from a port not yet tried.
+    const bool wasLost = reconnect_->isConnectionLost();
+    reconnect_->restart();
+    if (wasLost)
+        emit connectionChanged(false);
+    freshness_->start(p_.clock.steadyNow());
+    p_.timers.Timer2.setInterval(PortReconnect::normalPace);
+}
+
+void RecordingSession::pollFinished(bool newFrame) {
+    pollsReported_ = true;
+    if (newFrame)
+        freshness_->frameArrived(p_.clock.steadyNow());
+    updateFreshness();
+}
+
+void RecordingSession::updateFreshness() {
+    const auto state = freshness_->state(p_.clock.steadyNow());
+    // While reading begins the value is neither: the device has not had its time yet.
+    if (state == ReadingFreshness::State::Waiting)
+        return;
+    const bool fresh = state == ReadingFreshness::State::Fresh;
+    if (fresh == fresh_)
+        return;
+    fresh_ = fresh;
+    emit freshnessChanged(fresh);
+}
+
 void RecordingSession::reopenFinished(const QString& portName,
                                       const std::optional<OpenFailure>& failure) {
-    if (!failure)
-        return;
-    portFailed();
-    p_.prompts.message(PortErrorText::message(portName), PortErrorText::details(*failure));
+    const PortReconnect::Decision decision = failure ? reconnect_->failed() : reconnect_->opened();
+    if (!decision.keepReading) {
+        portFailed();
+    } else if (p_.timers.Timer2.intervalAsDuration() != decision.nextReopen) {
+        p_.timers.Timer2.setInterval(decision.nextReopen);
+    }
+    if (decision.connectionLost) {
+        if (*decision.connectionLost)
+            freshness_->forget();
+        emit connectionChanged(*decision.connectionLost);
+        updateFreshness();
+    }
+    if (decision.showBox && failure)
+        askPortBox(portName, *failure);
+}
+
+void RecordingSession::askPortBox(const QString& portName, const OpenFailure& failure) {
+    // Asked for once the reopen tick has returned: nothing a person does with the box is ever
+    // waited for inside reading's ticks, and reading goes on while it is open.
+    const QString text = PortErrorText::message(portName);
+    const QString details = PortErrorText::details(failure);
+    QMetaObject::invokeMethod(
+        this, [this, text, details] { p_.prompts.message(text, details); }, Qt::QueuedConnection);
+}
+
+void RecordingSession::setReconnectEnabled(bool enabled) {
+    reconnect_->setEnabled(enabled);
+}
+
+bool RecordingSession::reconnectEnabled() const {
+    return reconnect_->isEnabled();
+}
+
+bool RecordingSession::connectionLost() const {
+    return reconnect_->isConnectionLost();
 }
 
 QString RecordingSession::intervalText(int seconds) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace vezha {
@@ -14,8 +15,12 @@ class DateSeparatorRule;
 class DisplayList;
 class FrameDecoder;
 class GraphSeries;
+struct OpenFailure;
+class PortReconnect;
 class Prompts;
+class ReadingFreshness;
 class ReadingTimers;
+class SessionFiles;
 class TextFormats;
 
 // The recording session: start and stop reading, set up a session's files, record readings into
@@ -35,6 +40,7 @@ public:
         GraphSeries& graph;
     };
     explicit RecordingSession(Parts parts, QObject* parent = nullptr);
+    ~RecordingSession() override;
 
     void dataPressed();  // the data button
     void stopPressed();  // the Stop button; also run by clear and by closing the window
@@ -42,9 +48,21 @@ public:
     // A port button: a change of port stops reading while Timer3 runs.
     void portClicked(const QString& portName);
     void portFailed(); // the port could not be opened: reading off (Timer2, Timer1, Timer3)
-    // The reopen tick's outcome for `portName`: a port that could not be opened switches
-    // reading off and is reported in a box.
+
+    // Reading's ticks, reported by the window's timers. Once polls are reported, a record step
+    // records only fresh values (a complete frame read less than two seconds ago).
+    void pollFinished(bool newFrame); // after each poll of the port
+    // After each reopen. A port that has worked in this run of reading and then fails does not
+    // end reading: the reopen goes on at a slower pace (Timer2's interval) and the box naming the
+    // port is asked for once per outage. A failure at the first open of a run, or any failure
+    // while reconnecting is off, switches reading off with the box, as portFailed() does. The
+    // box is asked for after the caller has returned, never from within its tick.
     void reopenFinished(const QString& portName, const std::optional<OpenFailure>& failure);
+    void setReconnectEnabled(bool enabled);
+    bool reconnectEnabled() const;
+    bool connectionLost() const;
+    bool valueFresh() const { return fresh_; }
+    int skippedInARow() const { return skippedInARow_; }
     void openDataFile(); // the open button
     void saveAs();       // save-as: the display list to name + " .txt"
     void clear();        // ends the session after a question
@@ -54,7 +72,7 @@ public:
 
     QString baseName() const { return baseName_; }
     bool readingStarted() const { return readingStarted_; }
-    QDate sessionDate() const { return sessionDate_; }
+    QDate sessionDate() const;
     bool stopEnabled() const { return stopEnabled_; }
     bool saveControlsEnabled() const { return saveEnabled_; }
 
@@ -66,18 +84,31 @@ signals:
     void temperatureCleared(); // Stop: empty the temperature box, bar to 0
     void readingStopped();     // Stop: the port is let go until the next start
     void graphCaptionChanged(const QString& caption);
+    // The port failed after working (true); it works again, or a new run of reading begins (false).
+    void connectionChanged(bool lost);
+    void freshnessChanged(bool fresh); // no frame for two seconds, or frames again
+    void readingSkipped();             // the first record step of a run of stale ones
 
 private:
     std::optional<QString> chooseSessionName();
     bool setUpSession(const QString& name);
     void setSaveControls(bool enabled);
     void setStopEnabled(bool enabled);
+    void beginRunOfReading();
+    void updateFreshness();
+    void askPortBox(const QString& portName, const OpenFailure& failure);
 
     Parts p_;
     QString baseName_;
     QString portName_ = QStringLiteral("COM1"); // checked when the program starts
     bool readingStarted_ = false;
-    QDate sessionDate_;
+    // Made in the constructor, where their types are known.
+    std::unique_ptr<SessionFiles> files_;
+    std::unique_ptr<ReadingFreshness> freshness_;
+    std::unique_ptr<PortReconnect> reconnect_;
+    bool pollsReported_ = false; // until they are, every record step records, as before
+    bool fresh_ = true;          // as last announced
+    int skippedInARow_ = 0;
     QDate listDate_; // of the last day header in the list: the log's may lag while it fails
     bool stopEnabled_ = false;
     bool saveEnabled_ = false;

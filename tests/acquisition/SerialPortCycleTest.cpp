@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -108,6 +109,33 @@ TEST_P(SerialPortCycleTest, SilentDeviceDecodesLastByteAgainWithoutBlocking) {
     }
     EXPECT_EQ(cycle.readBuf(), 0x22);
     EXPECT_EQ(decoder.currentTemp(), 65535);
+}
+
+// Only a digit-4 byte read now is news that the device still sends: the same byte decoded again
+// from the buffer, or another digit, is not.
+TEST_P(SerialPortCycleTest, OnlyAFrameReadNowCountsAsNew) {
+    ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
+    ASSERT_TRUE(pty.write({0x11, 0x22, 0x33, 0x44}));
+    std::vector<bool> newFrames;
+    for (int i = 0; i < 200 && decoder.currentTemp() != 0x1234; ++i)
+        newFrames.push_back(cycle.poll().newFrame);
+    ASSERT_EQ(decoder.currentTemp(), 0x1234);
+    EXPECT_TRUE(newFrames.back());
+    EXPECT_EQ(std::count(newFrames.begin(), newFrames.end(), true), 1);
+
+    const auto again = cycle.poll(); // nothing more was sent
+    EXPECT_TRUE(again.valueChanged);
+    EXPECT_FALSE(again.newFrame);
+
+    ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
+    ASSERT_TRUE(pty.write({0x15}));
+    bool sawDigit = false;
+    for (int i = 0; i < 200 && !sawDigit; ++i) {
+        const auto effect = cycle.poll();
+        EXPECT_FALSE(effect.newFrame);
+        sawDigit = cycle.readBuf() == 0x15;
+    }
+    EXPECT_TRUE(sawDigit);
 }
 
 TEST_P(SerialPortCycleTest, ReopenDiscardsWhatArrivedBefore) {

@@ -42,13 +42,32 @@ else
 fi
 sim=$root/usr/bin/vezha-pyrometer-sim
 [[ -x $sim ]] || fail "no simulator in usr/bin"
+recorder=$root/usr/bin/vezha-record
+[[ -x $recorder ]] || fail "no vezha-record in usr/bin"
 
 # Every program finds its libraries on this system.
-for exe in "$program" "$(dirname "$program")/help/help" "$sim"; do
+for exe in "$program" "$(dirname "$program")/help/help" "$sim" "$recorder"; do
     [[ -f $exe ]] || continue
     file -b "$exe" | grep -q "^ELF" || fail "$exe is not a program"
     if missing=$(ldd "$exe" | grep "not found"); then fail "$exe: $missing"; fi
 done
+
+# The recorder runs without windows: no widgets, no display, and it answers --help.
+if [[ -x $recorder ]]; then
+    if ldd "$recorder" | grep -qE 'libQt6(Widgets|Gui)'; then fail "vezha-record links Qt's windows"; fi
+    env -u DISPLAY -u WAYLAND_DISPLAY "$recorder" --help >"$scratch/record-help.txt" 2>&1 ||
+        fail "vezha-record --help: $(cat "$scratch/record-help.txt")"
+    grep -q -- "--continue" "$scratch/record-help.txt" || fail "vezha-record --help says nothing of --continue"
+fi
+unit=$root/usr/lib/systemd/system/vezha-record@.service
+if [[ -f $unit ]]; then
+    for line in "ExecStart=/usr/bin/vezha-record --continue \$VEZHA_RECORD_OPTIONS %i" \
+                "SupplementaryGroups=dialout" "RestartPreventExitStatus=2"; do
+        grep -qxF "$line" "$unit" || fail "the unit lacks $line"
+    done
+else
+    fail "no systemd unit vezha-record@.service"
+fi
 
 # Desktop entry and icons.
 desktop=$root/usr/share/applications/vezha.desktop

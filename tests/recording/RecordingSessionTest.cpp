@@ -2,12 +2,16 @@
 
 #include "QtPrinters.h"
 #include "SessionRig.h"
+#include "acquisition/SerialDevice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace vezha;
 using namespace std::chrono_literals;
@@ -426,5 +430,163 @@ TEST_F(RecordingSessionTest, aFailedSaveAsIsReportedAndKeepsTheSessionName) {
     EXPECT_TRUE(prompts.asked.last().contains("missing-folder/list .txt")) << prompts.asked.last();
     EXPECT_EQ(session.baseName(), base());
 }
+
+// The window reports its ticks: a poll every 15 ms, a reopen every 100 ms. Here each report moves
+// the clock on by hand.
+class ReadingTicks : public RecordingSessionTest {
+protected:
+    std::vector<bool> freshness;
+    std::vector<bool> connection; // true: lost
+    int skips = 0;
+
+    void SetUp() override {
+        RecordingSessionTest::SetUp();
+        QObject::connect(&session, &RecordingSession::freshnessChanged,
+                         [this](bool fresh) { freshness.push_back(fresh); });
+        QObject::connect(&session, &RecordingSession::connectionChanged,
+                         [this](bool lost) { connection.push_back(lost); });
+        QObject::connect(&session, &RecordingSession::readingSkipped, [this] { ++skips; });
+    }
+    void poll(bool newFrame, std::chrono::milliseconds after = 15ms) {
+        clock.advance(after);
+        session.pollFinished(newFrame);
+    }
+    void opened() { session.reopenFinished("COM1", std::nullopt); }
+    void failed() {
+        session.reopenFinished("COM1", OpenFailure{"/dev/pyrometer", "No such file or directory"});
+    }
+    // Boxes open once the tick that asked for them has returned.
+    int boxes() {
+        QCoreApplication::processEvents();
+        return prompts.count("message:");
+    }
+    int samples() const { return int(display.count()) - 3; }
+};
+
+TEST_F(ReadingTicks, staleValuesAreRecordedNowhereAndTheFirstSkipOfARunIsReported) {
+    startSession(0);
+    opened();
+    decoder.CurrentTemp = 1000;
+    poll(true);
+    tick(1000); // fresh: recorded
+    ASSERT_EQ(samples(), 1);
+
+    // Frames stop; the poll goes on decoding the old byte.
+    poll(false, 999ms);
+    EXPECT_TRUE(freshness.empty());
+    poll(false, 1ms);
+    EXPECT_EQ(freshness, std::vector<bool>{false});
+    tick(1000);            // a timed step
+    session.dataPressed(); // a manual one
+    tick(1000);
+    EXPECT_EQ(samples(), 1);
+    EXPECT_EQ(graph.count(), 1);
+    EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000"}));
+    EXPECT_EQ(log().count("\r\n"), 4);
+    EXPECT_EQ(skips, 1);
+    EXPECT_EQ(session.skippedInARow(), 3);
+
+    poll(true);
+    EXPECT_EQ(freshness, (std::vector<bool>{false, true}));
+    tick(1001);
+    EXPECT_EQ(display.lines().last(), "10:00:05   -   1001");
+    EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000", "15.12.2026", "10:00:05", "1001"}));
+    tick(1002, 900ms); // no frame since, but the last came less than two seconds ago
+    EXPECT_EQ(samples(), 3);
+    EXPECT_EQ(skips, 1);
+}
+
+TEST_F(ReadingTicks, aValueReadBeforeThisRunIsNotRecordedUntilAFrameComes) {
+    decoder.CurrentTemp = 1234; // left from an earlier run
+    startSession(1234);
+    poll(false);
+    tick(1234);
+    EXPECT_EQ(samples(), 0);
+    EXPECT_TRUE(freshness.empty()); // the device still has its time to answer
+    poll(true);
+    tick(1234);
+    EXPECT_EQ(samples(), 1);
+}
+
+TEST_F(ReadingTicks, aPortThatWorkedAndFailsIsWaitedForAndReadingResumesIntoTheSameFiles) {
+    startSession(1000);
+    opened();
+    poll(true);
+    tick(1000);
+
+    failed();
+    EXPECT_EQ(connection, std::vector<bool>{true});
+    EXPECT_TRUE(session.connectionLost());
+    EXPECT_TRUE(timers.Timer1.isActive() && timers.Timer2.isActive() && timers.Timer3.isActive());
+    EXPECT_TRUE(session.readingStarted());
+    EXPECT_EQ(timers.Timer2.intervalAsDuration(), 250ms);
+    EXPECT_EQ(prompts.count("message:"), 0); // not from within the tick
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_EQ(prompts.asked.last(), "message:Помилка відкриття порту COM1");
+    EXPECT_TRUE(prompts.errorDetails.last().contains("/dev/pyrometer"));
+    EXPECT_EQ(freshness, std::vector<bool>{false}); // the last value is old at once
+
+    tick(1000); // inside the outage: nothing
+    for (int i = 0; i < 5; ++i)
+        failed();
+    EXPECT_EQ(timers.Timer2.intervalAsDuration(), 1000ms);
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_EQ(samples(), 1);
+
+    opened();
+    EXPECT_EQ(connection, (std::vector<bool>{true, false}));
+    EXPECT_EQ(timers.Timer2.intervalAsDuration(), 100ms);
+    poll(true);
+    tick(1100);
+    EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000", "15.12.2026", "10:00:03", "1100"}));
+    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", L1, L2, "10:00:01   -   1000",
+                             "10:00:03   -   1100"}));
+
+    failed(); // worked again, failed again: a second box
+    EXPECT_EQ(boxes(), 2);
+
+    // Stopped during the outage, a new run starts from a port not yet tried.
+    session.stopPressed();
+    session.dataPressed();
+    EXPECT_EQ(connection, (std::vector<bool>{true, false, true, false}));
+    EXPECT_FALSE(session.connectionLost());
+}
+
+// Where a failing port still ends reading: the first open of a run (most likely the wrong port),
+// and anywhere while reconnecting is switched off.
+struct StoppingFailure {
+    const char* name;
+    bool reconnect;
+    bool openedBefore;
+};
+
+class PortFailureThatStops : public ReadingTicks,
+                             public ::testing::WithParamInterface<StoppingFailure> {};
+
+TEST_P(PortFailureThatStops, switchesReadingOffWithTheBox) {
+    session.setReconnectEnabled(GetParam().reconnect);
+    startSession();
+    if (GetParam().openedBefore) {
+        // A run in which the port worked, then Stop: the next run starts afresh.
+        opened();
+        session.stopPressed();
+        session.dataPressed();
+        if (!GetParam().reconnect)
+            opened();
+    }
+    failed();
+    EXPECT_FALSE(timers.Timer1.isActive() || timers.Timer2.isActive() || timers.Timer3.isActive());
+    EXPECT_FALSE(session.readingStarted());
+    EXPECT_TRUE(session.stopEnabled());
+    EXPECT_TRUE(connection.empty());
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_EQ(prompts.asked.last(), "message:Помилка відкриття порту COM1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortFailureThatStops,
+                         ::testing::Values(StoppingFailure{"firstOpen", true, false},
+                                           StoppingFailure{"firstOpenAfterStopAndData", true, true},
+                                           StoppingFailure{"reconnectingSwitchedOff", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,151 @@
+#include "RecordCommandLine.h"
+
+#include "DurationText.h"
+#include "acquisition/ComPortNames.h"
+
+#include <QCommandLineParser>
+
+namespace vezha {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The bounds of the program's interval slider.
+constexpr std::chrono::seconds shortestInterval = 1s;
+constexpr std::chrono::seconds longestInterval = 50min;
+
+RecordCommandLine::Outcome mistake(const QString& text) {
+    return {std::nullopt,
+            QStringLiteral("vezha-record: ") + text + QLatin1Char('\n') +
+                RecordCommandLine::usage(),
+            RecordCommandLine::usageError};
+}
+
+} // namespace
+
+QString RecordCommandLine::usage() {
+    return QStringLiteral(
+        "Використання: vezha-record [--port COMn | --device ШЛЯХ] [--interval ТРИВАЛІСТЬ]\n"
+        "                           [--continue | --overwrite] [--count N | --for ТРИВАЛІСТЬ]\n"
+        "                           БАЗОВА_НАЗВА\n"
+        "Докладніше: vezha-record --help\n");
+}
+
+QString RecordCommandLine::help() {
+    return QStringLiteral(
+        "Використання: vezha-record [--port COMn | --device ШЛЯХ] [--interval ТРИВАЛІСТЬ]\n"
+        "                           [--continue | --overwrite] [--count N | --for ТРИВАЛІСТЬ]\n"
+        "                           БАЗОВА_НАЗВА\n"
+        "\n"
+        "Записує покази пірометра без вікна, у ті самі файли, що й Вежа для сесії з цією\n"
+        "базовою назвою: журнал БАЗОВА_НАЗВА.txt і файл даних БАЗОВА_НАЗВА.grf, який Вежа\n"
+        "відкриває кнопкою «Відкрити». Коли пристрій зникає, запис чекає на нього і\n"
+        "продовжується сам; покази, яких пірометр не надсилав понад 2 с, не записуються.\n"
+        "\n"
+        "  --port COMn           порт COM1..COM5, як у програмі (типово COM1; у Linux\n"
+        "                        COMn — це /dev/ttyS(n-1) або пристрій зі змінної VEZHA_COMn)\n"
+        "  --device ШЛЯХ         пристрій за його шляхом, наприклад /dev/ttyUSB0\n"
+        "  --interval ТРИВАЛІСТЬ проміжок між показами, від 1s до 50m (типово 1s)\n"
+        "  --continue            дописувати до наявних файлів, як «Стоп», а тоді «Дані»\n"
+        "  --overwrite           почати наявні файли наново\n"
+        "  --count N             зупинитися після N записаних показів\n"
+        "  --for ТРИВАЛІСТЬ      зупинитися через цей час\n"
+        "  --help                показати цей текст\n"
+        "  --version             показати версію\n"
+        "\n"
+        "ТРИВАЛІСТЬ — ціле число з одиницею: 1s, 90s, 5m, 1m30s, 8h.\n"
+        "Дати й час записуються за регіональними налаштуваннями (LANG, LC_TIME), як у програмі.\n"
+        "Без --continue чи --overwrite наявні файли не змінюються.\n"
+        "SIGINT (Ctrl+C) або SIGTERM завершують запис після поточного показу.\n"
+        "\n"
+        "Коди виходу: 0 — запис завершено; 1 — порт не відкрився або файли не створилися;\n"
+        "2 — помилка в аргументах або файли вже існують.\n");
+}
+
+RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments,
+                                                    const QString& version) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption port(QStringLiteral("port"), {}, QStringLiteral("COMn"));
+    const QCommandLineOption device(QStringLiteral("device"), {}, QStringLiteral("path"));
+    const QCommandLineOption interval(QStringLiteral("interval"), {}, QStringLiteral("duration"));
+    const QCommandLineOption continuing(QStringLiteral("continue"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
+    const QCommandLineOption count(QStringLiteral("count"), {}, QStringLiteral("n"));
+    const QCommandLineOption running(QStringLiteral("for"), {}, QStringLiteral("duration"));
+    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    const QCommandLineOption showVersion(QStringLiteral("version"));
+    parser.addOptions(
+        {port, device, interval, continuing, overwrite, count, running, help, showVersion});
+
+    if (!parser.parse(arguments))
+        return mistake(parser.errorText());
+    if (parser.isSet(help))
+        return {std::nullopt, RecordCommandLine::help(), 0};
+    if (parser.isSet(showVersion))
+        return {std::nullopt, QStringLiteral("vezha-record ") + version + QLatin1Char('\n'), 0};
+
+    RecordOptions options;
+    for (const QCommandLineOption* once : {&port, &device, &interval, &count, &running}) {
+        if (parser.values(*once).size() > 1)
+            return mistake(QStringLiteral("--%1 задано більше одного разу").arg(once->names()[0]));
+    }
+    if (parser.isSet(port) && parser.isSet(device))
+        return mistake(QStringLiteral("задайте або --port, або --device, не обидва"));
+    if (parser.isSet(port)) {
+        options.port = parser.value(port).toUpper();
+        if (!ComPortNames::all().contains(options.port))
+            return mistake(
+                QStringLiteral("невідомий порт «%1»: можна COM1..COM5").arg(parser.value(port)));
+    }
+    if (parser.isSet(device)) {
+        options.device = parser.value(device);
+        if (options.device.isEmpty())
+            return mistake(QStringLiteral("--device потребує шляху до пристрою"));
+    }
+    if (parser.isSet(interval)) {
+        const auto value = DurationText::parse(parser.value(interval));
+        if (!value || *value < shortestInterval || *value > longestInterval)
+            return mistake(QStringLiteral("проміжок «%1» має бути від 1s до 50m, наприклад 1s, "
+                                          "90s, 5m")
+                               .arg(parser.value(interval)));
+        options.interval = *value;
+    }
+    if (parser.isSet(continuing) && parser.isSet(overwrite))
+        return mistake(QStringLiteral("задайте або --continue, або --overwrite, не обидва"));
+    if (parser.isSet(continuing))
+        options.existing = RecordOptions::Existing::Continue;
+    if (parser.isSet(overwrite))
+        options.existing = RecordOptions::Existing::Overwrite;
+    if (parser.isSet(count) && parser.isSet(running))
+        return mistake(QStringLiteral("задайте або --count, або --for, не обидва"));
+    if (parser.isSet(count)) {
+        bool ok = false;
+        const int n = parser.value(count).toInt(&ok);
+        if (!ok || n < 1)
+            return mistake(QStringLiteral("--count потребує цілого числа від 1, а не «%1»")
+                               .arg(parser.value(count)));
+        options.count = n;
+    }
+    if (parser.isSet(running)) {
+        const auto value = DurationText::parse(parser.value(running));
+        if (!value || *value < 1s)
+            return mistake(QStringLiteral("тривалість «%1» не зрозуміла: наприклад 90s, 5m, 8h")
+                               .arg(parser.value(running)));
+        options.running = *value;
+    }
+
+    const QStringList names = parser.positionalArguments();
+    if (names.isEmpty())
+        return mistake(QStringLiteral("не задано базової назви файлів"));
+    if (names.size() > 1)
+        return mistake(
+            QStringLiteral("задано більше однієї базової назви: %1").arg(names.join(u' ')));
+    if (names[0].isEmpty())
+        return mistake(QStringLiteral("базова назва порожня"));
+    options.baseName = names[0];
+    return {options, {}, 0};
+}
+
+} // namespace vezha

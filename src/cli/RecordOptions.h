@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace vezha {
+
+// What vezha-record was asked to do.
+struct RecordOptions {
+    enum class Existing { Refuse, Continue, Overwrite };
+
+    QString port = QStringLiteral("COM1"); // a port name, mapped as the program maps it
+    QString device;                        // a device path; used instead of the port when set
+    std::chrono::seconds interval{1};
+    Existing existing = Existing::Refuse;
+    std::optional<int> count;                    // stop after this many readings
+    std::optional<std::chrono::seconds> running; // stop after this long
+    QString baseName;
+
+    // What messages call the port: its name, or the device's path.
+    QString portLabel() const { return device.isEmpty() ? port : device; }
+};
+
+} // namespace vezha

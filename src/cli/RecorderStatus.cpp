@@ -1,0 +1,17 @@
+#include "RecorderStatus.h"
+
+namespace vezha {
+
+QString RecorderStatus::stateText(State state) {
+    switch (state) {
+    case State::Reading:
+        return QStringLiteral("читання");
+    case State::Reconnecting:
+        return QStringLiteral("зв'язок утрачено, відновлення");
+    case State::NoData:
+        return QStringLiteral("пірометр не надсилає даних");
+    }
+    return {};
+}
+
+} // namespace vezha

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FileError.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace vezha {
+
+class TextFormats;
+
+// The two files of a recording session, the log (base + ".txt") and the data file
+// (base + ".grf"): set up, continued, and one reading appended at a time. Every write reaches
+// the disk before it returns. Shared by the window's session and the command-line recorder, so
+// that both write the same bytes.
+class SessionFiles {
+public:
+    explicit SessionFiles(const TextFormats& formats) : formats_(formats) {}
+
+    // Either file of `baseName` exists.
+    static bool anyExists(const QString& baseName);
+
+    // Creates both files, or empties existing ones: the log starts with the day header of
+    // `today` and the two headings, the data file is left empty.
+    std::optional<FileError> create(const QString& baseName, QDate today);
+    // Goes on with the files an earlier run left: readings are appended after what they hold. A
+    // missing file is created as `create` would; a piece of a record that an interrupted run left
+    // at the data file's end is cut off, so that the records after it read back. The log's next
+    // reading takes a day header unless the log's last one is of its date.
+    std::optional<FileError> resume(const QString& baseName, QDate today);
+
+    // Appends one reading: a sample line to the log, after a day header when `date` differs from
+    // the date of the log's last one, and a record to the data file. The data file is written
+    // even when the log fails: it is the record that opens again. The first failure is returned.
+    std::optional<FileError> append(QDate date, const QString& dateText, const QString& timeText,
+                                    const QString& valueText);
+
+    QString baseName() const { return baseName_; }
+    // The date of the log's last day header, or of the set-up.
+    QDate logDate() const { return logDate_; }
+
+private:
+    std::optional<FileError> writeLogHeader(QDate today);
+    std::optional<QDate> lastLogDay() const;
+    std::optional<FileError> cutIncompleteRecord() const;
+
+    const TextFormats& formats_;
+    QString baseName_;
+    QDate logDate_;
+};
+
+} // namespace vezha

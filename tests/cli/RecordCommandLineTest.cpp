@@ -1,0 +1,97 @@
+#include "RecordCommandLine.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vezha {
+namespace {
+
+using namespace std::chrono_literals;
+using Existing = RecordOptions::Existing;
+
+RecordCommandLine::Outcome parse(QStringList arguments) {
+    arguments.prepend(QStringLiteral("vezha-record"));
+    return RecordCommandLine::parse(arguments, QStringLiteral("2.1.0"));
+}
+
+TEST(RecordCommandLine, defaultsAreThoseOfTheProgram) {
+    const auto outcome = parse({"night"});
+    ASSERT_TRUE(outcome.options);
+    EXPECT_EQ(outcome.options->port, "COM1");
+    EXPECT_EQ(outcome.options->device, "");
+    EXPECT_EQ(outcome.options->interval, 1s);
+    EXPECT_EQ(outcome.options->existing, Existing::Refuse);
+    EXPECT_FALSE(outcome.options->count || outcome.options->running);
+    EXPECT_EQ(outcome.options->baseName, "night");
+}
+
+TEST(RecordCommandLine, readsEveryOption) {
+    auto outcome = parse({"--port", "com3", "--interval", "5m", "--continue", "--count", "12",
+                          "/data/Дані 15.12.2026"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    EXPECT_EQ(outcome.options->port, "COM3");
+    EXPECT_EQ(outcome.options->portLabel(), "COM3");
+    EXPECT_EQ(outcome.options->interval, 5min);
+    EXPECT_EQ(outcome.options->existing, Existing::Continue);
+    EXPECT_EQ(outcome.options->count, 12);
+    EXPECT_EQ(outcome.options->baseName, "/data/Дані 15.12.2026");
+
+    outcome = parse({"--device=/dev/ttyUSB0", "--overwrite", "--for", "8h", "run"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    EXPECT_EQ(outcome.options->portLabel(), "/dev/ttyUSB0");
+    EXPECT_EQ(outcome.options->existing, Existing::Overwrite);
+    EXPECT_EQ(outcome.options->running, 8h);
+}
+
+TEST(RecordCommandLine, helpAndVersionExitZeroWithTheirText) {
+    auto outcome = parse({"--help"});
+    EXPECT_FALSE(outcome.options);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.text.contains("--continue"));
+    outcome = parse({"--version"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.text, "vezha-record 2.1.0\n");
+}
+
+struct Mistake {
+    const char* name;
+    QStringList arguments;
+    const char* says; // part of the message
+};
+void PrintTo(const Mistake& m, std::ostream* out) {
+    *out << m.name;
+}
+
+class RecordCommandLineMistake : public ::testing::TestWithParam<Mistake> {};
+
+TEST_P(RecordCommandLineMistake, exitsTwoWithTheReasonAndTheUsage) {
+    const auto outcome = parse(GetParam().arguments);
+    EXPECT_FALSE(outcome.options);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_TRUE(outcome.text.contains(QString::fromUtf8(GetParam().says))) << outcome.text;
+    EXPECT_TRUE(outcome.text.contains("Використання: vezha-record")) << outcome.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, RecordCommandLineMistake,
+    ::testing::Values(
+        Mistake{"noBaseName", {}, "базової назви"}, Mistake{"twoBaseNames", {"a", "b"}, "a b"},
+        Mistake{"unknownOption", {"--fast", "a"}, "fast"},
+        Mistake{"intervalBelowASecond", {"--interval", "0s", "a"}, "0s"},
+        Mistake{"intervalAboveFiftyMinutes", {"--interval", "50m1s", "a"}, "50m1s"},
+        Mistake{"intervalWithoutUnit", {"--interval", "5", "a"}, "від 1s до 50m"},
+        Mistake{"unknownPort", {"--port", "COM6", "a"}, "COM6"},
+        Mistake{"portAndDevice", {"--port", "COM1", "--device", "/dev/ttyS0", "a"}, "--device"},
+        Mistake{"continueAndOverwrite", {"--continue", "--overwrite", "a"}, "--overwrite"},
+        Mistake{"countAndFor", {"--count", "5", "--for", "5m", "a"}, "--for"},
+        Mistake{"countZero", {"--count", "0", "a"}, "«0»"},
+        Mistake{"forZero", {"--for", "0s", "a"}, "«0s»"},
+        Mistake{"intervalTwice", {"--interval", "1s", "--interval", "2s", "a"}, "--interval"},
+        Mistake{"valueMissing", {"a", "--count"}, "count"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vezha

@@ -1,0 +1,263 @@
+// The vezha-record program itself, run as a user or a service would run it, against the simulated
+// pyrometer on a real pseudo-terminal, writing real files.
+#include "PyrometerSimulator.h"
+#include "QtPrinters.h"
+#include "ReferenceDataFileReader.h"
+#include "TempDir.h"
+#include "recording/Cp1251TextFile.h"
+#include "recording/DateSeparatorRule.h"
+#include "recording/LocaleFormats.h"
+#include "recording/RecordLines.h"
+#include "recording/TextFormats.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string>
+
+namespace vezha {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Both files as the program would read them back.
+struct Session {
+    QStringList logLines;
+    QByteArray logBytes;
+    QByteArray dataBytes;
+    DataFileContent data;
+};
+
+class VezhaRecordTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    QString base = dir.file("night");
+    DateSeparatorRule rule;
+    // The child reads the same regional settings as this test, and writes as the program does
+    // after a press of Дані.
+    TextFormats formats{LocaleFormats::fromSystem(), rule};
+    QProcess recorder;
+
+    void SetUp() override { rule.activate(); }
+    void TearDown() override {
+        if (recorder.state() != QProcess::NotRunning) {
+            recorder.kill();
+            recorder.waitForFinished(10'000);
+        }
+    }
+
+    void start(const QStringList& arguments) {
+        recorder.start(QStringLiteral(VEZHA_RECORD_PATH), arguments);
+        ASSERT_TRUE(recorder.waitForStarted(10'000));
+    }
+    // Runs to the end; the exit code.
+    int run(const QStringList& arguments) {
+        recorder.start(QStringLiteral(VEZHA_RECORD_PATH), arguments);
+        if (!recorder.waitForFinished(30'000))
+            return -1;
+        return recorder.exitStatus() == QProcess::NormalExit ? recorder.exitCode() : -2;
+    }
+    int stopWith(int signal) {
+        if (::kill(pid_t(recorder.processId()), signal) != 0 || !recorder.waitForFinished(20'000))
+            return -1;
+        return recorder.exitStatus() == QProcess::NormalExit ? recorder.exitCode() : -2;
+    }
+
+    Session session() const {
+        Session s;
+        s.logBytes = bytesOf(base + ".txt");
+        s.dataBytes = bytesOf(base + ".grf");
+        s.logLines = Cp1251TextFile::decode(s.logBytes);
+        s.data = ReferenceDataFileReader(formats).read(Cp1251TextFile::decode(s.dataBytes));
+        return s;
+    }
+    qsizetype records() const { return session().data.records.size(); }
+
+    // Waits for a condition, with a deadline generous enough for a loaded machine.
+    static bool waitUntil(const std::function<bool()>& condition,
+                          std::chrono::milliseconds deadline = 30s) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!condition()) {
+            if (waited.elapsed() > deadline.count())
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void sleepFor(std::chrono::milliseconds time) { QThread::msleep(time.count()); }
+
+    // Both files whole, and the log's samples the same readings as the data file's records.
+    void expectWholeAndAlike(const Session& s) {
+        EXPECT_FALSE(s.data.error) << s.data.error->message;
+        EXPECT_TRUE(s.logBytes.endsWith("\r\n"));
+        EXPECT_TRUE(s.dataBytes.isEmpty() || s.dataBytes.endsWith("\r\n"));
+        ASSERT_GE(s.logLines.size(), 3);
+        EXPECT_EQ(s.logLines[1], RecordLines::logHeading1());
+        QStringList expectedLog = s.logLines.mid(0, 3);
+        QDate day = s.data.records.isEmpty() ? QDate() : s.data.records.first().date;
+        for (const DataRecord& r : s.data.records) {
+            if (r.date != day)
+                expectedLog << RecordLines::logDayHeader(formats.dateText(day = r.date));
+            expectedLog << RecordLines::sampleLine(r.timeText, QString::number(r.value));
+        }
+        EXPECT_EQ(s.logLines, expectedLog);
+    }
+    // Records whose time of day lies in [from, to); seconds are whole in the file.
+    static QList<DataRecord> recordsBetween(const Session& s, const QDateTime& from,
+                                            const QDateTime& to) {
+        QList<DataRecord> inside;
+        for (const DataRecord& r : s.data.records) {
+            const QDateTime at(r.date, r.time);
+            if (at >= from && at < to)
+                inside << r;
+        }
+        return inside;
+    }
+    static QDateTime wholeSecond(const QDateTime& t) { return t.addMSecs(-t.time().msec()); }
+};
+
+std::string textOf(const QByteArray& bytes) {
+    return QString::fromLocal8Bit(bytes).toStdString();
+}
+
+TEST_F(VezhaRecordTest, helpExitsZeroAndBadArgumentsExitTwoWithTheUsage) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(recorder.readAllStandardOutput()).contains("--continue"));
+    EXPECT_EQ(run({"--interval", "51m", base}), 2);
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains("51m") && error.contains("Використання: vezha-record"))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(base + ".txt") || QFileInfo::exists(base + ".grf"));
+}
+
+TEST_F(VezhaRecordTest, existingSessionFilesAreRefusedWithExitTwoAndLeftAsTheyWere) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QByteArray before = "a log of someone else's\r\n";
+    QFile log(base + ".txt");
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly) && log.write(before) == before.size());
+    log.close();
+
+    EXPECT_EQ(run({"--device", sim.devicePath(), base}), 2);
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains("--continue") && error.contains("--overwrite")) << error;
+    EXPECT_EQ(bytesOf(base + ".txt"), before);
+    EXPECT_FALSE(QFileInfo::exists(base + ".grf"));
+}
+
+TEST_F(VezhaRecordTest, aPortThatDoesNotOpenAtStartExitsOneWithTheProgramsReason) {
+    const QString missing = dir.file("no-such-device");
+    EXPECT_EQ(run({"--device", missing, base}), 1);
+    QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains("Помилка відкриття порту " + missing)) << error;
+    EXPECT_TRUE(error.contains("Пристрій: " + missing)) << error;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VEZHA_COM3", missing);
+    recorder.setProcessEnvironment(env);
+    EXPECT_EQ(run({"--port", "COM3", "--overwrite", base}), 1);
+    error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains("Помилка відкриття порту COM3")) << error;
+    EXPECT_TRUE(error.contains("Пристрій: " + missing)) << error;
+    EXPECT_FALSE(QFileInfo::exists(base + ".txt") || QFileInfo::exists(base + ".grf"));
+}
+
+// The device behind a link name, as udev names an adapter: the name goes for three seconds and
+// comes back. Nobody presses anything.
+TEST_F(VezhaRecordTest, aDeviceThatVanishesAndReturnsIsRecordedAgainIntoTheSameFiles) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString link = dir.file("pyrometer");
+    ASSERT_TRUE(QFile::link(sim.devicePath(), link));
+
+    start({"--device", link, "--interval", "1s", base});
+    ASSERT_TRUE(waitUntil([&] { return records() >= 2; }))
+        << textOf(recorder.readAllStandardError());
+
+    ASSERT_TRUE(QFile::remove(link));
+    const QDateTime removed = QDateTime::currentDateTime();
+    const qsizetype before = records();
+    sleepFor(3s);
+    const QDateTime returned = QDateTime::currentDateTime();
+    ASSERT_TRUE(QFile::link(sim.devicePath(), link));
+    ASSERT_TRUE(waitUntil([&] { return records() >= before + 2; }));
+    EXPECT_EQ(stopWith(SIGTERM), 0);
+
+    const Session s = session();
+    expectWholeAndAlike(s);
+    // The loss shows within a reopen; a step already under way may still take the last value.
+    EXPECT_EQ(recordsBetween(s, wholeSecond(removed).addSecs(1), wholeSecond(returned)).size(), 0)
+        << "removed " << removed.toString("HH:mm:ss.zzz").toStdString() << ", returned "
+        << returned.toString("HH:mm:ss.zzz").toStdString();
+    EXPECT_GE(recordsBetween(s, wholeSecond(returned), QDateTime::currentDateTime()).size(), 2);
+    for (const DataRecord& r : s.data.records)
+        EXPECT_EQ(r.value, 1000);
+
+    // Off a terminal: a line per change of state, none per reading.
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_EQ(out.count(QStringLiteral("Зв'язок з пірометром утрачено (") + link), 1) << out;
+    EXPECT_EQ(out.count(QStringLiteral("Зв'язок з пірометром відновлено")), 1) << out;
+    EXPECT_TRUE(out.contains("Пристрій: " + link)) << out;
+    EXPECT_TRUE(out.contains("SIGTERM")) << out;
+    EXPECT_LT(out.count('\n'), 20) << out;
+}
+
+TEST_F(VezhaRecordTest, aSilentDeviceAddsNoReadingsUntilItSendsAgain) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    start({"--device", sim.devicePath(), base});
+    ASSERT_TRUE(waitUntil([&] { return records() >= 2; }));
+
+    ASSERT_EQ(::kill(pid_t(sim.processId()), SIGSTOP), 0);
+    const QDateTime silent = QDateTime::currentDateTime();
+    sleepFor(5s);
+    const QDateTime sending = QDateTime::currentDateTime();
+    ASSERT_EQ(::kill(pid_t(sim.processId()), SIGCONT), 0);
+    const qsizetype before = records();
+    ASSERT_TRUE(waitUntil([&] { return records() >= before + 2; }));
+    EXPECT_EQ(stopWith(SIGINT), 0);
+
+    const Session s = session();
+    expectWholeAndAlike(s);
+    // A value stays fresh for two seconds after its frame; after that, nothing until frames
+    // come again.
+    EXPECT_EQ(recordsBetween(s, wholeSecond(silent).addSecs(3), wholeSecond(sending)).size(), 0);
+    EXPECT_GE(recordsBetween(s, wholeSecond(sending), QDateTime::currentDateTime()).size(), 2);
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    // A start slowed down by a loaded machine may add a run of its own.
+    EXPECT_GE(out.count(QStringLiteral("  пірометр не надсилає даних\n")), 1) << out;
+    EXPECT_GE(out.count(QStringLiteral("Показ не записано")), 1) << out;
+}
+
+// A service restarted in the night goes on with the same files: no second header, and the
+// readings of both runs read back as one session.
+TEST_F(VezhaRecordTest, aCountedRunEndsByItselfAndContinuingAppendsToItsFiles) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1234"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    ASSERT_EQ(run({"--device", sim.devicePath(), "--count", "2", base}), 0)
+        << textOf(recorder.readAllStandardError());
+    EXPECT_EQ(records(), 2);
+    ASSERT_EQ(run({"--device", sim.devicePath(), "--count", "1", "--continue", base}), 0)
+        << textOf(recorder.readAllStandardError());
+
+    const Session s = session();
+    expectWholeAndAlike(s);
+    EXPECT_EQ(s.data.records.size(), 3);
+    EXPECT_EQ(s.logLines.count(RecordLines::logHeading1()), 1);
+}
+
+} // namespace
+} // namespace vezha
