@@ -5,6 +5,7 @@
 #   lib exec folder/vezha/help/help   its help program, found beside the program
 #   bin/vezha                         symbolic link to the program
 #   bin/vezha-pyrometer-sim           the simulated pyrometer
+#   bin/vezha-export                  a data file as CSV, from the command line (src/cli)
 #   share/applications/vezha.desktop, share/icons/hicolor/NxN/apps/vezha.png
 # Qt resolves the link through /proc/self/exe, so applicationDirPath() is the program's own folder.
 
@@ -36,7 +37,8 @@ port, shows it in large digits and records it at a chosen interval into a\n\
 list, a graph, a readable log and a data file that can be opened again later.\n\
 Its user interface is in Ukrainian.\n\
 The package also holds vezha-pyrometer-sim, a simulated pyrometer on a\n\
-pseudo-terminal, for trying the program without a device.")
+pseudo-terminal, for trying the program without a device, and vezha-export,\n\
+which writes a data file as CSV for spreadsheets, pandas and R.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
