@@ -1,7 +1,8 @@
 // Вежа's benchmark: opening, drawing, statistics, readout, CSV export, recording and saving with a
-// million records, and the CPU that reading the pyrometer takes. Run as `vezha-bench` it makes its input in a temporary folder,
-// runs each measurement and prints one figure a line ("name: value unit"). The measurements whose
-// memory or CPU must start from a fresh process run in a child: `vezha-bench MODE ARGS...`.
+// million records, and the CPU that reading the pyrometer takes. Run as `vezha-bench` it makes its
+// input in a temporary folder, runs each measurement and prints one figure a line ("name: value
+// unit"). The measurements whose memory or CPU must start from a fresh process run in a child:
+// `vezha-bench MODE ARGS...`.
 
 #include "DataFiles.h"
 #include "ProcessStats.h"

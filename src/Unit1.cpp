@@ -335,7 +335,7 @@ void TForm1::createMenu() {
     N8 = item(graph, "N8", QStringLiteral("Показувати"));
     N8->setCheckable(true);
     N10 = item(graph, "N10", QStringLiteral("Очистити"));
-    // The graph window's exports (issue 14): each item forwards to the window.
+    // The graph window's exports: each item forwards to the window.
     graph->addSeparator();
     const auto forward = [this](QAction* action, void (TForm6::*command)()) {
         connect(action, &QAction::triggered, this, [this, command] {

@@ -12,7 +12,9 @@
 #include "widgets/StatisticsLine.h"
 #include "widgets/WidgetPrompts.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrintDialog>
@@ -101,7 +103,8 @@ void TForm6::createPopupMenu() {
     Print1 = item("Print1", QStringLiteral("Друк..."));
     PopupMenu1->addSeparator();
     ShowAll1 = item("ShowAll1", QStringLiteral("Показати все"));
-    ShowAll1->setShortcut(QKeySequence(Qt::Key_Home)); // shown in the menu; the key is handled below
+    ShowAll1->setShortcut(
+        QKeySequence(Qt::Key_Home)); // shown in the menu; the key is handled below
     ShowAll1->setShortcutContext(Qt::WidgetShortcut);
 
     connect(ExportCsv1, &QAction::triggered, this, &TForm6::exportCsv);
@@ -153,8 +156,9 @@ bool TForm6::exportCsvTo(const QString& fileName) {
     const QByteArray csv = vezha::CsvExport::fromPoints(series_.points(), range.lower, range.upper);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        prompts_->error(QStringLiteral("Не вдалося записати файл «%1»").arg(fileName),
-                        file.errorString());
+        prompts_->error(
+            QStringLiteral("Не вдалося записати файл «%1»").arg(QDir::toNativeSeparators(fileName)),
+            file.errorString());
         return false;
     }
     return true;
@@ -164,15 +168,15 @@ void TForm6::saveImage() {
     const auto name = prompts_->saveFileName(windowTitle(), imageFilter());
     if (!name || name->isEmpty())
         return;
-    const QString file = withSuffix(*name, {QStringLiteral("png"), QStringLiteral("pdf")},
-                                    QStringLiteral("png"));
+    const QString file =
+        withSuffix(*name, {QStringLiteral("png"), QStringLiteral("pdf")}, QStringLiteral("png"));
     if (confirmOverwrite(file))
         saveImageTo(file);
 }
 
 bool TForm6::saveImageTo(const QString& fileName) {
     Label_stats->refresh();
-    bool saved = false;
+    QString failure;
     if (QFileInfo(fileName).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -180,15 +184,20 @@ bool TForm6::saveImageTo(const QString& fileName) {
         printer.setDocName(windowTitle());
         printer.setCreator(QStringLiteral("Вежа"));
         ChartPicture::setUpPrinter(printer);
-        saved = ChartPicture::print(*Chart1, printer, windowTitle(), Label_stats->text()) &&
-                QFileInfo(fileName).size() > 0;
+        // The PDF writer says nothing of why it could not start: the folder is the likely cause.
+        if (!ChartPicture::print(*Chart1, printer, windowTitle(), Label_stats->text()) ||
+            QFileInfo(fileName).size() == 0)
+            failure = QStringLiteral("файл не вдалося створити");
     } else {
-        saved = ChartPicture::image(*Chart1, windowTitle(), Label_stats->text())
-                    .save(fileName, "PNG");
+        QImageWriter writer(fileName, "png");
+        if (!writer.write(ChartPicture::image(*Chart1, windowTitle(), Label_stats->text())))
+            failure = writer.errorString();
     }
-    if (!saved)
-        prompts_->error(QStringLiteral("Не вдалося записати файл «%1»").arg(fileName));
-    return saved;
+    if (!failure.isEmpty())
+        prompts_->error(
+            QStringLiteral("Не вдалося записати файл «%1»").arg(QDir::toNativeSeparators(fileName)),
+            failure);
+    return failure.isEmpty();
 }
 
 void TForm6::printChart() {

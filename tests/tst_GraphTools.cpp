@@ -1,4 +1,4 @@
-// The graph window as a measuring tool (issue 14): zooming and panning, the readout, the
+// The graph window as a measuring tool: zooming and panning, the readout, the
 // statistics of the visible range, the exports (CSV, PNG, PDF, printer) and the main window's
 // menu items for them. Offscreen, with the real windows.
 #include "FakeClock.h"
@@ -73,8 +73,8 @@ struct Rig {
                       qRound(chart().yAxis->coordToPixel(y)));
     }
     void wheel(QPoint pos, int delta, Qt::KeyboardModifiers modifiers = {}) {
-        QWheelEvent event(pos, chart().mapToGlobal(pos), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(pos, chart().mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&chart(), &event);
         chart().replot();
     }
@@ -84,7 +84,9 @@ struct Rig {
     }
 };
 
-double logWidth(const QCPRange& r) { return std::log(r.upper / r.lower); }
+double logWidth(const QCPRange& r) {
+    return std::log(r.upper / r.lower);
+}
 
 // The page size of a PDF file in points, from its first MediaBox.
 QSizeF mediaBox(const QByteArray& pdf) {
@@ -400,6 +402,16 @@ void TestGraphTools::csvExportWritesEveryPointOrTheVisibleRange() {
                                               "2026-12-14T09:03:00,1030\r\n"
                                               "2026-12-14T09:04:00,1040\r\n"
                                               "2026-12-14T09:05:00,1050\r\n"));
+
+    // A folder that is not there: a box names the file and the reason; nothing else happens.
+    const QString nowhere = rig.dir.filePath(QStringLiteral("gone/x.csv"));
+    QVERIFY(!rig.form.exportCsvTo(nowhere));
+    QCOMPARE(rig.prompts.asked, QStringList{"error:Не вдалося записати файл «" +
+                                            QDir::toNativeSeparators(nowhere) + "»"});
+    QVERIFY(!rig.prompts.errorDetails.last().isEmpty());
+    QVERIFY(!rig.form.saveImageTo(rig.dir.filePath(QStringLiteral("gone/x.png"))));
+    QVERIFY(!rig.form.saveImageTo(rig.dir.filePath(QStringLiteral("gone/x.pdf"))));
+    QCOMPARE(rig.prompts.count("error:"), 3);
 }
 
 void TestGraphTools::csvExportThroughTheDialogSaysWhichAndAddsTheSuffix() {

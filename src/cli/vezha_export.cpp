@@ -32,8 +32,8 @@ bool writeStdout(const QByteArray& bytes) {
 #ifdef Q_OS_WIN
     _setmode(_fileno(stdout), _O_BINARY); // CR LF as they are, not CR CR LF
 #endif
-    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
-                         size_t(bytes.size());
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
     return std::fflush(stdout) == 0 && written;
 }
 
@@ -46,44 +46,45 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Writes a data file of Вежа (.grf) as CSV: a header \"datetime,temperature_c\", then one "
-        "row a reading, its local date and time in ISO 8601 (2026-12-14T09:00:00) and the "
-        "temperature in degrees Celsius; UTF-8, CR LF. The file is read with the regional "
-        "settings' date and time formats, as Вежа reads it. On a damaged file it writes nothing, "
-        "reports \"FILE:LINE: message\" and exits with 1."));
+        "Записує файл даних Вежі (.grf) як CSV: заголовок \"datetime,temperature_c\", далі по "
+        "рядку на показ: місцеві дата й час у ISO 8601 (2026-12-14T09:00:00) і температура в "
+        "градусах Цельсія; UTF-8, рядки закінчуються CR LF. Файл читається з форматами дати й "
+        "часу регіональних налаштувань, як його читає Вежа. Для пошкодженого файлу нічого не "
+        "записує, повідомляє \"ФАЙЛ:РЯДОК: причина\" і завершується з кодом 1."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE.grf"), QStringLiteral("the data file"));
+    parser.addPositionalArgument(QStringLiteral("FILE.grf"), QStringLiteral("файл даних"));
     const QCommandLineOption output(
         {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write the CSV into OUT.csv instead of standard output."),
+        QStringLiteral("Записати CSV у файл OUT.csv, а не у стандартний вивід."),
         QStringLiteral("OUT.csv"));
     parser.addOption(output);
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
-        complain(QStringLiteral("vezha-export: one data file expected (--help for more)"));
+        complain(QStringLiteral("vezha-export: потрібен один файл даних (див. --help)"));
         return 2;
     }
     const QString file = files.front();
 
     const vezha::Cp1251TextFile::BytesReadResult read = vezha::Cp1251TextFile::readBytes(file);
     if (read.error) {
-        complain(QStringLiteral("%1: %2").arg(file, read.error->message()));
+        complain(QStringLiteral("%1: %2").arg(file, read.error->reason));
         return 1;
     }
     vezha::DateSeparatorRule rule;
     const vezha::TextFormats formats(vezha::LocaleFormats::fromSystem(), rule);
     const vezha::CsvExport::DataFileCsv csv = vezha::CsvExport::fromDataFile(read.bytes, formats);
     if (csv.error) {
-        complain(QStringLiteral("%1:%2: %3").arg(file).arg(csv.error->line).arg(csv.error->message));
+        complain(
+            QStringLiteral("%1:%2: %3").arg(file).arg(csv.error->line).arg(csv.error->message));
         return 1;
     }
 
     if (!parser.isSet(output)) {
         if (!writeStdout(csv.csv)) {
-            complain(QStringLiteral("vezha-export: standard output could not be written"));
+            complain(QStringLiteral("vezha-export: не вдалося записати у стандартний вивід"));
             return 1;
         }
         return 0;

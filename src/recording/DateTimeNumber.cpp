@@ -11,9 +11,15 @@ constexpr qint64 kMsecsPerDay = 86'400'000;
 const qint64 kJulianDayOfZero = QDate(1899, 12, 30).toJulianDay();
 } // namespace
 
-double fromDate(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
-double fromTime(const QTime& time) { return time.msecsSinceStartOfDay() / 86400000.0; }
-double fromDateTime(const QDateTime& dt) { return fromDate(dt.date()) + fromTime(dt.time()); }
+double fromDate(const QDate& date) {
+    return double(QDate(1899, 12, 30).daysTo(date));
+}
+double fromTime(const QTime& time) {
+    return time.msecsSinceStartOfDay() / 86400000.0;
+}
+double fromDateTime(const QDateTime& dt) {
+    return fromDate(dt.date()) + fromTime(dt.time());
+}
 
 Split split(double number) {
     if (!std::isfinite(number))
@@ -28,7 +34,9 @@ Split split(double number) {
     return out;
 }
 
-QDate toDate(double number) { return QDate::fromJulianDay(kJulianDayOfZero + split(number).days); }
+QDate toDate(double number) {
+    return QDate::fromJulianDay(kJulianDayOfZero + split(number).days);
+}
 
 QTime toTime(double number) {
     return QTime::fromMSecsSinceStartOfDay(split(number).msecsSinceMidnight);

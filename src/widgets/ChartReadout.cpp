@@ -37,8 +37,8 @@ ChartReadout::ChartReadout(SeriesChart* chart, const vezha::GraphSeries& series,
     label_->setSelectable(false);
     label_->setClipToAxisRect(true);
     label_->position->setType(QCPItemPosition::ptAbsolute);
-    for (QCPAbstractItem* item : std::initializer_list<QCPAbstractItem*>{vertical_, horizontal_,
-                                                                          marker_, label_}) {
+    for (QCPAbstractItem* item :
+         std::initializer_list<QCPAbstractItem*>{vertical_, horizontal_, marker_, label_}) {
         item->setLayer(layer_);
         item->setVisible(false);
     }
@@ -56,7 +56,9 @@ std::optional<std::size_t> ChartReadout::nearestIndex(QPoint pixel) const {
         return std::nullopt;
     const QCPAxis* x = chart_->xAxis;
     const QCPAxis* y = chart_->yAxis;
-    const auto pixelX = [&](std::size_t i) { return x->coordToPixel(chart_->displayX(points[i].x)); };
+    const auto pixelX = [&](std::size_t i) {
+        return x->coordToPixel(chart_->displayX(points[i].x));
+    };
     // Display positions grow with x, so the points across the pointer are found by search.
     const auto firstAtOrRightOf = [&](double pixelColumn) {
         const double key = x->pixelToCoord(pixelColumn);
@@ -69,8 +71,8 @@ std::optional<std::size_t> ChartReadout::nearestIndex(QPoint pixel) const {
     // The nearest across, on either side of the pointer.
     const std::size_t right = firstAtOrRightOf(pixel.x());
     std::size_t best = right < points.size() ? right : points.size() - 1;
-    if (right > 0 && (right == points.size() ||
-                      std::abs(pixelX(right - 1) - pixel.x()) <= std::abs(pixelX(right) - pixel.x())))
+    if (right > 0 && (right == points.size() || std::abs(pixelX(right - 1) - pixel.x()) <=
+                                                    std::abs(pixelX(right) - pixel.x())))
         best = right - 1;
     // Among the points a few pixels across, the nearest on the screen. Where a million points
     // crowd, only so many are looked at: the pointer cannot tell them apart anyway.
@@ -139,8 +141,8 @@ void ChartReadout::showAt(QPoint pixel) {
     place.setX(std::clamp(place.x(), double(plot.left()), double(plot.right())));
     place.setY(std::clamp(place.y(), double(plot.top()), double(plot.bottom())));
     label_->position->setCoords(place);
-    for (QCPAbstractItem* item : std::initializer_list<QCPAbstractItem*>{vertical_, horizontal_,
-                                                                          marker_, label_})
+    for (QCPAbstractItem* item :
+         std::initializer_list<QCPAbstractItem*>{vertical_, horizontal_, marker_, label_})
         item->setVisible(true);
     layer_->replot();
 }
@@ -150,8 +152,8 @@ void ChartReadout::hide() {
     if (!index_)
         return;
     index_.reset();
-    for (QCPAbstractItem* item : std::initializer_list<QCPAbstractItem*>{vertical_, horizontal_,
-                                                                          marker_, label_})
+    for (QCPAbstractItem* item :
+         std::initializer_list<QCPAbstractItem*>{vertical_, horizontal_, marker_, label_})
         item->setVisible(false);
     layer_->replot();
 }

@@ -28,7 +28,7 @@ public:
     // the left edge, on the smallest positive x.
     double displayX(double x) const { return x > 0 ? x : leftEdge_; }
 
-    // The view of Part 3.2: temperatures 412..2000 and every point, following new ones. Any other
+    // The default view: temperatures 412..2000 and every point, following new ones. Any other
     // view (zoomed, panned) stays where it is while points arrive, until the default view is
     // shown again or the points are replaced.
     bool isDefaultView() const { return defaultView_; }

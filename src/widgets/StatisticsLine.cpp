@@ -56,9 +56,9 @@ QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
     // Times alone while every reading in view is of one day; with dates across days.
     const bool withDate =
         vezha::DateTimeNumber::toDate(s.firstX) != vezha::DateTimeNumber::toDate(s.lastX);
-    const QString rate = s.ratePerMinute
-                             ? QStringLiteral("%1 °C/хв").arg(locale.toString(*s.ratePerMinute, 'f', 1))
-                             : QStringLiteral("—");
+    const QString rate =
+        s.ratePerMinute ? QStringLiteral("%1 °C/хв").arg(locale.toString(*s.ratePerMinute, 'f', 1))
+                        : QStringLiteral("—");
     return QStringLiteral("%1   мін. %2 °C (%3)   макс. %4 °C (%5)   середня %6 °C   "
                           "швидкість %7")
         .arg(count, degrees(s.minimum), momentText(s.minimumX, withDate), degrees(s.maximum),

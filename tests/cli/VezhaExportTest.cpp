@@ -57,9 +57,9 @@ const QByteArray kTwoDays = "datetime,temperature_c\r\n"
 } // namespace
 
 TEST_F(VezhaExport, writesTheCsvOnStandardOutput) {
-    const QString file = write("two-days.grf", cp1251({"14.12.26", "23:59:30", "1200", "15.12.26",
-                                                       "00:00:10", "1201", "15.12.26",
-                                                       "00:01:00", "1202"}));
+    const QString file =
+        write("two-days.grf", cp1251({"14.12.26", "23:59:30", "1200", "15.12.26", "00:00:10",
+                                      "1201", "15.12.26", "00:01:00", "1202"}));
     const Outcome r = run({file});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, kTwoDays);
@@ -67,9 +67,9 @@ TEST_F(VezhaExport, writesTheCsvOnStandardOutput) {
 }
 
 TEST_F(VezhaExport, writesTheCsvIntoTheFileNamedByO) {
-    const QString file = write("two-days.grf", cp1251({"14.12.26", "23:59:30", "1200", "15.12.26",
-                                                       "00:00:10", "1201", "15.12.26",
-                                                       "00:01:00", "1202"}));
+    const QString file =
+        write("two-days.grf", cp1251({"14.12.26", "23:59:30", "1200", "15.12.26", "00:00:10",
+                                      "1201", "15.12.26", "00:01:00", "1202"}));
     const QString out = dir.filePath("out.csv");
     const Outcome r = run({file, "-o", out});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -80,8 +80,8 @@ TEST_F(VezhaExport, writesTheCsvIntoTheFileNamedByO) {
 }
 
 TEST_F(VezhaExport, aDamagedFileExitsWithOneNamingTheLineAndWritesNothing) {
-    const QString file = write("bad.grf", cp1251({"14.12.26", "09:00:00", "1000", "14.12.26",
-                                                  "09:00:60x", "1001"}));
+    const QString file =
+        write("bad.grf", cp1251({"14.12.26", "09:00:00", "1000", "14.12.26", "09:00:60x", "1001"}));
     const QString out = dir.filePath("out.csv");
     const Outcome r = run({file, "--output", out});
     EXPECT_EQ(r.exitCode, 1);

@@ -1,6 +1,7 @@
 // The CSV export: header, ISO 8601 local date and time to the second, CR LF, every point or a
 // range of them, from graph points and from a data file read as the program reads it.
 #include "recording/CsvExport.h"
+#include "recording/CsvWriter.h"
 
 #include "QtPrinters.h"
 #include "recording/DateSeparatorRule.h"
@@ -90,9 +91,9 @@ TEST(CsvExport, aRangeTakesExactlyThePointsInsideItEndsIncluded) {
 TEST(CsvExport, aTwoDayDataFileGivesItsRowsByteForByte) {
     DateSeparatorRule rule;
     const TextFormats formats(LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
-    const QByteArray file = cp1251({"14.12.2026", "23:58:30", "1200", "14.12.2026", "23:59:59",
-                                    "1201", "15.12.2026", "00:00:00", "1202", "15.12.2026",
-                                    "00:01:30", "0042"});
+    const QByteArray file =
+        cp1251({"14.12.2026", "23:58:30", "1200", "14.12.2026", "23:59:59", "1201", "15.12.2026",
+                "00:00:00", "1202", "15.12.2026", "00:01:30", "0042"});
     const CsvExport::DataFileCsv out = CsvExport::fromDataFile(file, formats);
     EXPECT_FALSE(out.error);
     EXPECT_EQ(out.records, 4);
@@ -106,8 +107,8 @@ TEST(CsvExport, aTwoDayDataFileGivesItsRowsByteForByte) {
 TEST(CsvExport, aUsLocaleFileWithDashesAndMarkersReadsAsTheProgramReadsIt) {
     DateSeparatorRule rule;
     const TextFormats formats(LocaleFormats{"M/d/yyyy", "/", "h:mm:ss AP", ":", "AM", "PM"}, rule);
-    const QByteArray file = cp1251({"12-14-2026", "11:59:00 PM", "900", "12-15-2026",
-                                    "12:00:05 AM", "901"});
+    const QByteArray file =
+        cp1251({"12-14-2026", "11:59:00 PM", "900", "12-15-2026", "12:00:05 AM", "901"});
     const CsvExport::DataFileCsv out = CsvExport::fromDataFile(file, formats);
     EXPECT_FALSE(out.error) << out.error->message;
     EXPECT_EQ(out.csv, QByteArray("datetime,temperature_c\r\n"

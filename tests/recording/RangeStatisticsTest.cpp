@@ -14,7 +14,9 @@ using namespace vezha;
 namespace {
 
 const double kDay = DateTimeNumber::fromDate(QDate(2026, 12, 14));
-double minute(double m) { return kDay + (9 * 60 + m) / 1440.0; } // 09:00 + m minutes
+double minute(double m) {
+    return kDay + (9 * 60 + m) / 1440.0;
+} // 09:00 + m minutes
 
 // Five readings over four minutes.
 GraphSeries::Points fivePoints() {
@@ -68,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticsCase{"exactEnds", minute(0), minute(4), 5, 900, minute(2), 1300, minute(3), 1100,
                        50.0},
         // 1100, 900, 1300: 1100 -> 1300 in two minutes.
-        StatisticsCase{"middle", minute(0.5), minute(3.5), 3, 900, minute(2), 1300, minute(3),
-                       1100, 100.0},
+        StatisticsCase{"middle", minute(0.5), minute(3.5), 3, 900, minute(2), 1300, minute(3), 1100,
+                       100.0},
         StatisticsCase{"falling", minute(1), minute(2), 2, 900, minute(2), 1100, minute(1), 1000,
                        -200.0},
         StatisticsCase{"oneReading", minute(2.5), minute(3.5), 1, 1300, minute(3), 1300, minute(3),

@@ -388,8 +388,8 @@ TEST_F(RecordingSessionTest, openingAFileOfTwoDaysAddsOneDayHeader) {
 }
 
 TEST_F(RecordingSessionTest, readingsRecordedAfterOpeningAFileFollowItsPoints) {
-    writeFile(base("old.grf"), cp1251({"14.12.2026", "09:30:00", "1000", "15.12.2026", "09:59:00",
-                                       "1001"}));
+    writeFile(base("old.grf"),
+              cp1251({"14.12.2026", "09:30:00", "1000", "15.12.2026", "09:59:00", "1001"}));
     startSession();
     prompts.openAnswers.enqueue(base("old.grf"));
     session.openDataFile();
