@@ -73,7 +73,7 @@ void CsvWriter::add(QDate date, QTime time, double temperature) {
 }
 
 void CsvWriter::add(double dateTimeNumber, double temperature) {
-    static const qint64 zero = QDate(1899, 12, 30).toJulianDay();
+    constexpr qint64 zero = 2415019; // the Julian day of 30 December 1899
     const DateTimeNumber::Split s = DateTimeNumber::split(dateTimeNumber);
     if (zero + s.days != day_)
         addDay(zero + s.days);
