@@ -120,6 +120,7 @@ private slots:
     void openingAFileWhileZoomedShowsItWhole();
     void statisticsOfAKnownFile();
     void statisticsFollowTheView();
+    void pointsBeforeTheDateTimeZeroKeepTheirTimesInStatisticsAndCsv();
     void readoutNamesTheNearestPointOfFileOrSession();
     void csvExportWritesEveryPointOrTheVisibleRange();
     void csvExportThroughTheDialogSaysWhichAndAddsTheSuffix();
@@ -351,6 +352,24 @@ void TestGraphTools::statisticsFollowTheView() {
     QCOMPARE(rig.form.Label_stats->statistics().maximum, 2000.0);
     rig.series.clear();
     QTRY_COMPARE(rig.form.Label_stats->text(), QStringLiteral("Показань: 0"));
+}
+
+// They are drawn at the left edge, but their own date and time are what counts.
+void TestGraphTools::pointsBeforeTheDateTimeZeroKeepTheirTimesInStatisticsAndCsv() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.series.setPoints({{-1.5, 700, QStringLiteral("a"), GraphPoint::Blue},
+                          {at(kDay, QTime(9, 0)), 1000, QStringLiteral("b"), GraphPoint::Blue}});
+    rig.form.Label_stats->refresh();
+    const vezha::RangeStatistics& s = rig.form.Label_stats->statistics();
+    QCOMPARE(s.count, 2);
+    QCOMPARE(s.minimumX, -1.5);
+    QCOMPARE(s.maximumX, at(kDay, QTime(9, 0)));
+    const QString file = rig.dir.filePath(QStringLiteral("old.csv"));
+    QVERIFY(rig.form.exportCsvTo(file));
+    QCOMPARE(rig.bytesOf(file), QByteArray("datetime,temperature_c\r\n"
+                                           "1899-12-28T12:00:00,700\r\n"
+                                           "2026-12-14T09:00:00,1000\r\n"));
 }
 
 void TestGraphTools::readoutNamesTheNearestPointOfFileOrSession() {

@@ -8,12 +8,9 @@ namespace CsvExport {
 
 QByteArray fromPoints(const GraphSeries::Points& points, double low, double high) {
     const GraphSeries::IndexRange range = GraphSeries::indexRange(points, low, high);
-    CsvWriter csv(qsizetype(range.size()));
-    for (auto it = points.begin() + qsizetype(range.first),
-              end = points.begin() + qsizetype(range.last);
-         it != end; ++it)
-        csv.add(it->x, it->y);
-    return csv.take();
+    return over(
+        points.begin() + qsizetype(range.first), points.begin() + qsizetype(range.last),
+        [](const GraphPoint& p) { return p.x; }, [](const GraphPoint& p) { return p.y; });
 }
 
 DataFileCsv fromDataFile(QByteArrayView bytes, const TextFormats& formats) {

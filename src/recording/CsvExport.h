@@ -1,10 +1,12 @@
 #pragma once
 
+#include "CsvWriter.h"
 #include "DataFileReader.h"
 #include "GraphSeries.h"
 
 #include <QByteArray>
 #include <QString>
+#include <iterator>
 #include <limits>
 
 namespace vezha {
@@ -15,6 +17,15 @@ namespace CsvExport {
 QByteArray fromPoints(const GraphSeries::Points& points,
                       double low = -std::numeric_limits<double>::infinity(),
                       double high = std::numeric_limits<double>::infinity());
+// The same over every element of [first, last); `x(element)` and `y(element)` read them. For a
+// copy of the points laid out closer together than the series keeps them.
+template <class Iterator, class X, class Y>
+QByteArray over(Iterator first, Iterator last, X x, Y y) {
+    CsvWriter csv(qsizetype(std::distance(first, last)));
+    for (Iterator it = first; it != last; ++it)
+        csv.add(x(*it), y(*it));
+    return csv.take();
+}
 // A data file's Windows-1251 bytes, read as the program opens them (DataFileReader::readBytes):
 // every complete record before the first error, and the error, if any.
 struct DataFileCsv {

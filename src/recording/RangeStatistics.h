@@ -2,6 +2,7 @@
 
 #include "GraphSeries.h"
 
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -26,6 +27,43 @@ struct RangeStatistics {
     static RangeStatistics of(const GraphSeries::Points& points,
                               double low = -std::numeric_limits<double>::infinity(),
                               double high = std::numeric_limits<double>::infinity());
+    // The same over every element of [first, last), in x order; `x(element)` and `y(element)`
+    // read them. For a copy of the points laid out closer together than the series keeps them.
+    template <class Iterator, class X, class Y>
+    static RangeStatistics over(Iterator first, Iterator last, X x, Y y);
 };
+
+template <class Iterator, class X, class Y>
+RangeStatistics RangeStatistics::over(Iterator first, Iterator last, X x, Y y) {
+    RangeStatistics s;
+    if (first == last)
+        return s;
+    s.minimum = s.maximum = y(*first);
+    s.minimumX = s.maximumX = x(*first);
+    double sum = 0;
+    qsizetype count = 0;
+    for (Iterator it = first; it != last; ++it) {
+        const double value = y(*it);
+        sum += value;
+        ++count;
+        if (value < s.minimum) {
+            s.minimum = value;
+            s.minimumX = x(*it);
+        }
+        if (value > s.maximum) {
+            s.maximum = value;
+            s.maximumX = x(*it);
+        }
+    }
+    s.count = count;
+    s.mean = sum / double(count);
+    const Iterator back = std::prev(last);
+    s.firstX = x(*first);
+    s.lastX = x(*back);
+    const double minutes = (s.lastX - s.firstX) * 24 * 60;
+    if (count >= 2 && minutes > 0)
+        s.ratePerMinute = (y(*back) - y(*first)) / minutes;
+    return s;
+}
 
 } // namespace vezha

@@ -51,28 +51,25 @@ ChartReadout::ChartReadout(SeriesChart* chart, const vezha::GraphSeries& series,
 }
 
 std::optional<std::size_t> ChartReadout::nearestIndex(QPoint pixel) const {
-    const auto& points = series_.points();
-    if (points.empty())
+    // The chart's copy of the points: the same order and number as the series, each at the x it
+    // is drawn at, side by side in one array.
+    const QCPGraphDataContainer& data = *chart_->line()->data();
+    const std::size_t size = std::min(std::size_t(data.size()), series_.points().size());
+    if (size == 0)
         return std::nullopt;
     const QCPAxis* x = chart_->xAxis;
     const QCPAxis* y = chart_->yAxis;
-    const auto pixelX = [&](std::size_t i) {
-        return x->coordToPixel(chart_->displayX(points[i].x));
-    };
-    // Display positions grow with x, so the points across the pointer are found by search.
+    const auto begin = data.constBegin();
+    const auto pixelX = [&](std::size_t i) { return x->coordToPixel((begin + i)->key); };
     const auto firstAtOrRightOf = [&](double pixelColumn) {
-        const double key = x->pixelToCoord(pixelColumn);
-        return std::size_t(std::partition_point(points.begin(), points.end(),
-                                                [&](const vezha::GraphPoint& p) {
-                                                    return chart_->displayX(p.x) < key;
-                                                }) -
-                           points.begin());
+        return std::min(size,
+                        std::size_t(data.findBegin(x->pixelToCoord(pixelColumn), false) - begin));
     };
     // The nearest across, on either side of the pointer.
     const std::size_t right = firstAtOrRightOf(pixel.x());
-    std::size_t best = right < points.size() ? right : points.size() - 1;
-    if (right > 0 && (right == points.size() || std::abs(pixelX(right - 1) - pixel.x()) <=
-                                                    std::abs(pixelX(right) - pixel.x())))
+    std::size_t best = right < size ? right : size - 1;
+    if (right > 0 && (right == size || std::abs(pixelX(right - 1) - pixel.x()) <=
+                                           std::abs(pixelX(right) - pixel.x())))
         best = right - 1;
     // Among the points a few pixels across, the nearest on the screen. Where a million points
     // crowd, only so many are looked at: the pointer cannot tell them apart anyway.
@@ -87,7 +84,7 @@ std::optional<std::size_t> ChartReadout::nearestIndex(QPoint pixel) const {
     std::optional<std::size_t> nearest;
     for (std::size_t i = from; i < to; ++i) {
         const double dx = pixelX(i) - pixel.x();
-        const double dy = y->coordToPixel(points[i].y) - pixel.y();
+        const double dy = y->coordToPixel((begin + i)->value) - pixel.y();
         const double distance = dx * dx + dy * dy;
         if (distance < bestDistance) {
             bestDistance = distance;

@@ -43,6 +43,8 @@ private:
         void message(const QString&, const QString&) override {}
     };
 
+    // The graph zoomed into the demo cycle, with a readout and the statistics line.
+    static void showZoomedGraph(TForm6& form6);
     // A furnace cycle of earlier readings, so that the graph's picture shows a curve.
     static QString writeDemoDataFile(const QString& folder, const vezha::TextFormats& formats);
 
