@@ -271,6 +271,10 @@ void TestGraphTools::aReadingAddedWhileZoomedKeepsTheView() {
     QCOMPARE(rig.chart().xAxis->range(), x);
     QCOMPARE(rig.chart().yAxis->range(), y);
     QCOMPARE(rig.chart().line()->dataCount(), 102);
+    rig.series.add({-1, 800, QStringLiteral("before 1899")}); // drawn at the left edge
+    rig.chart().replot();
+    QCOMPARE(rig.chart().xAxis->range(), x);
+    QCOMPARE(rig.chart().line()->dataCount(), 103);
 
     // In the default view new points come into view as before.
     rig.chart().showDefaultView();

@@ -96,7 +96,10 @@ void SeriesChart::onInserted(int index) {
     // Points at the left edge share one x and must keep their order before the first positive
     // one, and they move with the edge: rare enough to redo the whole set.
     if (p.x <= 0 || (points.front().x <= 0 && smallestPositiveX() != leftEdge_)) {
-        onReset();
+        setAllPoints();
+        if (defaultView_)
+            fitRange();
+        scheduleReplot();
         return;
     }
     leftEdge_ = smallestPositiveX();
@@ -109,6 +112,12 @@ void SeriesChart::onInserted(int index) {
 }
 
 void SeriesChart::onReset() {
+    setAllPoints();
+    // New points altogether (a file opened, the graph cleared): shown whole.
+    showDefaultView();
+}
+
+void SeriesChart::setAllPoints() {
     leftEdge_ = smallestPositiveX();
     const auto& points = series_.points();
     QVector<QCPGraphData> all(qsizetype(points.size()));
@@ -132,8 +141,6 @@ void SeriesChart::onReset() {
         for (auto it = byColour.begin(); it != byColour.end(); ++it)
             pointGraph(it.key())->data()->set(it.value(), true);
     }
-    // New points altogether (a file opened, the graph cleared): shown whole.
-    showDefaultView();
 }
 
 void SeriesChart::showDefaultView() {

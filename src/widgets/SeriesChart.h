@@ -48,6 +48,7 @@ protected:
 private:
     void onInserted(int index);
     void onReset();
+    void setAllPoints(); // the line's and the squares' data from the series, all at once
     void fitRange();
     double smallestPositiveX() const;
     QCPGraph* pointGraph(quint32 colour);
