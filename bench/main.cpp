@@ -1,7 +1,8 @@
-// Вежа's benchmark: opening, drawing, recording and saving with a million records, and the CPU
-// that reading the pyrometer takes. Run as `vezha-bench` it makes its input in a temporary folder,
-// runs each measurement and prints one figure a line ("name: value unit"). The measurements whose
-// memory or CPU must start from a fresh process run in a child: `vezha-bench MODE ARGS...`.
+// Вежа's benchmark: opening, drawing, statistics, readout, CSV export, recording and saving with a
+// million records, and the CPU that reading the pyrometer takes. Run as `vezha-bench` it makes its
+// input in a temporary folder, runs each measurement and prints one figure a line ("name: value
+// unit"). The measurements whose memory or CPU must start from a fresh process run in a child:
+// `vezha-bench MODE ARGS...`.
 
 #include "DataFiles.h"
 #include "ProcessStats.h"
@@ -14,13 +15,16 @@
 #include "recording/GraphSeries.h"
 #include "recording/RecordingSession.h"
 #include "recording/TextFormats.h"
+#include "widgets/ChartReadout.h"
 #include "widgets/SeriesChart.h"
+#include "widgets/StatisticsLine.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -30,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -116,6 +121,55 @@ int openMode(const QString& dataFile, const QString& folder) {
         replots.push_back(timer.nsecsElapsed() / 1e6);
     }
     figure("replot_1m_ms", median(replots), "ms");
+
+    // The statistics line for a changed view: the whole file, then views of most of it (a
+    // million points at worst, never fewer than about 800,000).
+    StatisticsLine* stats = w.form6->Label_stats;
+    const QCPRange whole = chart->xAxis->range();
+    std::vector<double> statistics;
+    for (int i = 0; i < kReplots; ++i) {
+        if (i > 0) {
+            const double ratio = whole.upper / whole.lower;
+            chart->setView(QCPRange(whole.lower * std::pow(ratio, 0.01 * i),
+                                    whole.lower * std::pow(ratio, 1 - 0.01 * i)),
+                           chart->yAxis->range());
+        }
+        QElapsedTimer timer;
+        timer.start();
+        stats->refresh();
+        statistics.push_back(timer.nsecsElapsed() / 1e6);
+        if (stats->statistics().count < kMillion * 8 / 10)
+            std::fprintf(stderr, "the statistics counted %lld readings\n",
+                         static_cast<long long>(stats->statistics().count));
+    }
+    figure("stats_1m_ms", median(statistics), "ms");
+
+    // The readout: the nearest point to the pointer where the points crowd most.
+    ChartReadout* readout = w.form6->readout();
+    std::vector<double> readouts;
+    const QRect plot = chart->axisRect()->rect();
+    for (int i = 0; i < kReplots; ++i) {
+        const QPoint pointer(plot.left() + plot.width() * (i + 1) / (kReplots + 1),
+                             plot.center().y());
+        QElapsedTimer timer;
+        timer.start();
+        readout->showAt(pointer);
+        readouts.push_back(timer.nsecsElapsed() / 1e3);
+    }
+    if (!readout->isShown())
+        std::fprintf(stderr, "the readout showed nothing\n");
+    readout->hide();
+    figure("readout_1m_us", median(readouts), "us");
+
+    // Every point to CSV (the default view), written to the disk.
+    chart->showDefaultView();
+    const QString csv = folder + QStringLiteral("/million.csv");
+    QElapsedTimer exportTimer;
+    exportTimer.start();
+    const bool exported = w.form6->exportCsvTo(csv);
+    figure("export_csv_1m_s", exportTimer.nsecsElapsed() / 1e9, "s");
+    if (!exported || QFileInfo(csv).size() < qint64(kMillion) * 20)
+        std::fprintf(stderr, "the CSV export went wrong\n");
 
     const QString saved = folder + QStringLiteral("/saved");
     w.answerSave(saved);

@@ -7,6 +7,7 @@
 #   bin/vezha-pyrometer-sim           the simulated pyrometer
 #   bin/vezha-record                  the recorder without a window (src/cli)
 #   lib/systemd/system/vezha-record@.service   a unit that runs it as a service
+#   bin/vezha-export                  a data file as CSV, from the command line (src/cli)
 #   share/applications/vezha.desktop, share/icons/hicolor/NxN/apps/vezha.png
 # Qt resolves the link through /proc/self/exe, so applicationDirPath() is the program's own folder.
 
@@ -44,6 +45,7 @@ list, a graph, a readable log and a data file that can be opened again later.\n\
 Its user interface is in Ukrainian.\n\
 The package also holds vezha-record, which records into the same files\n\
 without a window (on a terminal or as a systemd service, vezha-record@.service),\n\
+vezha-export, which writes a data file as CSV for spreadsheets, pandas and R,\n\
 and vezha-pyrometer-sim, a simulated pyrometer on a pseudo-terminal, for trying\n\
 the program without a device.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

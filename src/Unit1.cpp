@@ -241,6 +241,17 @@ void TForm1::createMenu() {
     N8 = item(graph, "N8", QStringLiteral("Показувати"));
     N8->setCheckable(true);
     N10 = item(graph, "N10", QStringLiteral("Очистити"));
+    // The graph window's exports: each item forwards to the window.
+    graph->addSeparator();
+    const auto forward = [this](QAction* action, void (TForm6::*command)()) {
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (form6_)
+                (form6_.data()->*command)();
+        });
+    };
+    forward(item(graph, "N11", QStringLiteral("Експорт у CSV...")), &TForm6::exportCsv);
+    forward(item(graph, "N12", QStringLiteral("Зберегти зображення...")), &TForm6::saveImage);
+    forward(item(graph, "N13", QStringLiteral("Друк...")), &TForm6::printChart);
 
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Довідка"));
     N5 = item(help, "N5", QStringLiteral("Довідка з користування"));

@@ -1,26 +1,68 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
+class QAction;
+class QMenu;
+class QPrinter;
 class QTabWidget;
+class ChartNavigator;
+class ChartReadout;
 class SeriesChart;
+class StatisticsLine;
 
 namespace vezha {
 class Clock;
 class GraphSeries;
+class Prompts;
 class TextFormats;
 } // namespace vezha
 
-// The graph window: a passive view of the graph series. Closing it only hides it.
+// The graph window: a passive view of the graph series, with zooming and panning, a readout of
+// the point under the pointer, the statistics of the visible range, and exports (CSV, picture,
+// printer). Closing it only hides it.
 class TForm6 : public QWidget {
     Q_OBJECT
 public:
     TForm6(const vezha::GraphSeries& series, const vezha::TextFormats& formats,
            const vezha::Clock& clock, QWidget* parent = nullptr);
+    ~TForm6() override;
+
+    // Who answers the export's dialogs and boxes: real ones unless set (tests script them).
+    void setPrompts(vezha::Prompts* prompts);
+
+    // The commands of the context menu and of the main window's "Графік" menu: each asks for
+    // what it needs and reports a failure in a box.
+    void exportCsv();  // "Експорт у CSV..."
+    void saveImage();  // "Зберегти зображення..."
+    void printChart(); // "Друк..."
+
+    // The same without the dialogs; false on failure (already reported).
+    // Every point in the default view, the visible time range when zoomed.
+    bool exportsVisibleRange() const;
+    bool exportCsvTo(const QString& fileName);
+    bool saveImageTo(const QString& fileName); // PDF for a name ending in .pdf, PNG otherwise
+    bool printTo(QPrinter& printer);
 
     QTabWidget* PageControl_graf = nullptr;
     QWidget* TabSheet_graf = nullptr;
     SeriesChart* Chart1 = nullptr;
+    StatisticsLine* Label_stats = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* ExportCsv1 = nullptr;
+    QAction* SaveImage1 = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* ShowAll1 = nullptr;
+
+    ChartNavigator* navigator() const { return navigator_; }
+    ChartReadout* readout() const { return readout_; }
+
+    static QString csvFilter(bool visibleRangeOnly);
+    static QString imageFilter();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     void hidden(); // closed by its title bar, or hidden from the menu
@@ -30,7 +72,14 @@ protected:
 
 private:
     void FormCreate();
+    void createPopupMenu();
+    bool confirmOverwrite(const QString& fileName);
 
+    const vezha::GraphSeries& series_;
     const vezha::TextFormats& formats_;
     const vezha::Clock& clock_;
+    std::unique_ptr<vezha::Prompts> ownPrompts_;
+    vezha::Prompts* prompts_ = nullptr;
+    ChartNavigator* navigator_ = nullptr;
+    ChartReadout* readout_ = nullptr;
 };

@@ -67,6 +67,8 @@ Application::Application(AppServices services) {
     form4_ = std::make_unique<TForm4>(form1_.get());
     form5_ = std::make_unique<TForm5>(form1_.get());
     form6_ = std::make_unique<TForm6>(*graph_, *formats_, *clock_);
+    if (services.prompts) // otherwise the graph window asks through dialogs of its own
+        form6_->setPrompts(services.prompts);
     form1_->setWindows(form4_.get(), form5_.get(), form6_.get());
 
     // Stop, clear and closing let the port go: other programs may open it while reading is off.

@@ -5,9 +5,12 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "app/Application.h"
+#include "widgets/ChartReadout.h"
 #include "widgets/SeriesChart.h"
+#include "widgets/StatisticsLine.h"
 
 #include "recording/Cp1251TextFile.h"
+#include "recording/DateTimeNumber.h"
 #include "recording/TextFormats.h"
 
 #include <QAction>
@@ -44,12 +47,34 @@ void ScreenshotTour::start(Application& app) {
         // readings would be a short flat stroke.
         prompts_.openFallback = writeDemoDataFile(session_.path(), app.formats());
         app.form1().BitBtn5->click();
-        app.form6().Chart1->replot();
-        app.form6().grab().save(folder_ + QStringLiteral("/graph-window.png"));
+        TForm6& form6 = app.form6();
+        form6.Chart1->replot();
+        form6.Label_stats->refresh(); // it would follow on the next turn of the event loop
+        form6.grab().save(folder_ + QStringLiteral("/graph-window.png"));
+        showZoomedGraph(form6);
+        form6.grab().save(folder_ + QStringLiteral("/graph-zoomed.png"));
+        form6.Chart1->showDefaultView();
         app.form4().grab().save(folder_ + QStringLiteral("/about-program.png"));
         app.form5().grab().save(folder_ + QStringLiteral("/about-us.png"));
         QCoreApplication::exit(0);
     });
+}
+
+void ScreenshotTour::showZoomedGraph(TForm6& form6) {
+    // The soak of the demo cycle, from 10:30 to 12:30, with the reading of 11:30 under the
+    // pointer and the statistics of those two hours.
+    const QDate day = QDate::currentDate().addDays(-1);
+    const auto x = [&](int hour, int minute) {
+        return vezha::DateTimeNumber::fromDateTime(QDateTime(day, QTime(hour, minute)));
+    };
+    SeriesChart& chart = *form6.Chart1;
+    chart.setView(QCPRange(x(10, 30), x(12, 30)), QCPRange(1500, 1800));
+    chart.replot();
+    const QPoint pointer(qRound(chart.xAxis->coordToPixel(x(11, 30))),
+                         qRound(chart.yAxis->coordToPixel(1650)));
+    form6.readout()->showAt(pointer);
+    form6.Label_stats->refresh();
+    chart.replot();
 }
 
 QString ScreenshotTour::writeDemoDataFile(const QString& folder,

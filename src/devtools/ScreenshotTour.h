@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 class Application;
+class TForm6;
 namespace vezha {
 class TextFormats;
 }
@@ -21,6 +22,8 @@ public:
     void start(Application& app);
 
 private:
+    // The graph zoomed into the demo cycle, with a readout and the statistics line.
+    static void showZoomedGraph(TForm6& form6);
     // A furnace cycle of earlier readings, so that the graph's picture shows a curve.
     static QString writeDemoDataFile(const QString& folder, const vezha::TextFormats& formats);
 

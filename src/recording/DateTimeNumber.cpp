@@ -2,10 +2,50 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace vezha::DateTimeNumber {
 
-double fromDate(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
-double fromTime(const QTime& time) { return time.msecsSinceStartOfDay() / 86400000.0; }
-double fromDateTime(const QDateTime& dt) { return fromDate(dt.date()) + fromTime(dt.time()); }
+namespace {
+constexpr qint64 kMsecsPerDay = 86'400'000;
+const qint64 kJulianDayOfZero = QDate(1899, 12, 30).toJulianDay();
+} // namespace
+
+double fromDate(const QDate& date) {
+    return double(QDate(1899, 12, 30).daysTo(date));
+}
+double fromTime(const QTime& time) {
+    return time.msecsSinceStartOfDay() / 86400000.0;
+}
+double fromDateTime(const QDateTime& dt) {
+    return fromDate(dt.date()) + fromTime(dt.time());
+}
+
+Split split(double number) {
+    if (!std::isfinite(number))
+        return {};
+    const double days = std::floor(number);
+    auto msecs = qint64(std::llround((number - days) * double(kMsecsPerDay)));
+    Split out{int(days), int(msecs)};
+    if (msecs >= kMsecsPerDay) { // 23:59:59.9999 rounds to the next midnight
+        ++out.days;
+        out.msecsSinceMidnight = 0;
+    }
+    return out;
+}
+
+QDate toDate(double number) {
+    return QDate::fromJulianDay(kJulianDayOfZero + split(number).days);
+}
+
+QTime toTime(double number) {
+    return QTime::fromMSecsSinceStartOfDay(split(number).msecsSinceMidnight);
+}
+
+QDateTime toDateTime(double number) {
+    const Split s = split(number);
+    return QDateTime(QDate::fromJulianDay(kJulianDayOfZero + s.days),
+                     QTime::fromMSecsSinceStartOfDay(s.msecsSinceMidnight));
+}
 
 } // namespace vezha::DateTimeNumber

@@ -12,6 +12,17 @@ namespace DateTimeNumber {
 double fromDate(const QDate& date);
 double fromTime(const QTime& time); // 0 <= result < 1
 double fromDateTime(const QDateTime& dateTime);
+
+// Back again, to the millisecond (the nearest one, so that the rounding of the sum does not cost
+// a second): the date of the whole part and the time of day of the fraction.
+struct Split {
+    int days = 0;               // since 30 December 1899; negative before it
+    int msecsSinceMidnight = 0; // 0 .. 86'399'999
+};
+Split split(double number);
+QDate toDate(double number);
+QTime toTime(double number);
+QDateTime toDateTime(double number); // local time
 } // namespace DateTimeNumber
 
 } // namespace vezha

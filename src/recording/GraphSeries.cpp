@@ -34,6 +34,16 @@ void GraphSeries::setPoints(std::vector<GraphPoint> points) {
         Points(std::make_move_iterator(points.begin()), std::make_move_iterator(points.end())));
 }
 
+GraphSeries::IndexRange GraphSeries::indexRange(const Points& points, double low, double high) {
+    if (!(low <= high)) // also for NaN
+        return {};
+    const auto first = std::lower_bound(points.begin(), points.end(), low,
+                                        [](const GraphPoint& p, double x) { return p.x < x; });
+    const auto last = std::upper_bound(first, points.end(), high,
+                                       [](double x, const GraphPoint& p) { return x < p.x; });
+    return {std::size_t(first - points.begin()), std::size_t(last - points.begin())};
+}
+
 void GraphSeries::clear() {
     points_.clear();
     emit reset();

@@ -31,6 +31,15 @@ public:
     using Points = std::deque<GraphPoint>;
 
     const Points& points() const { return points_; }
+    // The indices [first, last) of the points with low <= x <= high: two binary searches.
+    struct IndexRange {
+        std::size_t first = 0;
+        std::size_t last = 0;
+        std::size_t size() const { return last - first; }
+        bool empty() const { return last == first; }
+    };
+    static IndexRange indexRange(const Points& points, double low, double high);
+    IndexRange indexRange(double low, double high) const { return indexRange(points_, low, high); }
     int count() const { return int(points_.size()); }
 
     // Inserted where x sorts (after points of equal x); an append when x is the largest.

@@ -158,8 +158,10 @@ void RecordingSession::recordSample() {
     const QString time = p_.formats.timeText(now.time());
     const QString value = TextFormats::valueText(p_.decoder.currentTemp());
 
-    p_.graph.add({DateTimeNumber::fromTime(now.time()), double(p_.decoder.currentTemp()), time,
-                  GraphPoint::SeriesColour});
+    // The full date-time number, as opened points have: a run across midnight goes on to the
+    // right, and readings after an opened file follow it.
+    p_.graph.add({DateTimeNumber::fromDate(today) + DateTimeNumber::fromTime(now.time()),
+                  double(p_.decoder.currentTemp()), time, GraphPoint::SeriesColour});
     const QString date = p_.formats.dateText(today);
     // Both dates move together while the log can be written; while it cannot, the log's day
     // header waits for it, and the list must not take one at every reading meanwhile.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 SeriesChart::SeriesChart(const vezha::GraphSeries& series, QWidget* parent)
     : QCustomPlot(parent), series_(series) {
@@ -28,6 +29,10 @@ SeriesChart::SeriesChart(const vezha::GraphSeries& series, QWidget* parent)
     // The horizontal axis ends at 95 % of the width; the right margin follows the width.
     axisRect()->setAutoMargins(QCP::msLeft | QCP::msTop | QCP::msBottom);
 
+    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+            &SeriesChart::viewChanged);
+    connect(yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+            &SeriesChart::viewChanged);
     connect(&series, &vezha::GraphSeries::inserted, this, &SeriesChart::onInserted);
     connect(&series, &vezha::GraphSeries::reset, this, &SeriesChart::onReset);
     // Labels are laid out before the axis gets its final width; once the width settles after a
@@ -91,18 +96,28 @@ void SeriesChart::onInserted(int index) {
     // Points at the left edge share one x and must keep their order before the first positive
     // one, and they move with the edge: rare enough to redo the whole set.
     if (p.x <= 0 || (points.front().x <= 0 && smallestPositiveX() != leftEdge_)) {
-        onReset();
+        setAllPoints();
+        if (defaultView_)
+            fitRange();
+        scheduleReplot();
         return;
     }
     leftEdge_ = smallestPositiveX();
     const double x = displayX(p.x);
     insertAt(*line_->data(), index, QCPGraphData(x, p.y));
     pointGraph(p.colour)->addData(x, p.y);
-    fitRange();
+    if (defaultView_)
+        fitRange();
     scheduleReplot();
 }
 
 void SeriesChart::onReset() {
+    setAllPoints();
+    // New points altogether (a file opened, the graph cleared): shown whole.
+    showDefaultView();
+}
+
+void SeriesChart::setAllPoints() {
     leftEdge_ = smallestPositiveX();
     const auto& points = series_.points();
     QVector<QCPGraphData> all(qsizetype(points.size()));
@@ -126,8 +141,38 @@ void SeriesChart::onReset() {
         for (auto it = byColour.begin(); it != byColour.end(); ++it)
             pointGraph(it.key())->data()->set(it.value(), true);
     }
-    fitRange();
+}
+
+void SeriesChart::showDefaultView() {
+    const bool wasDefault = defaultView_;
+    defaultView_ = true;
+    yAxis->setRange(yMinimum, yMaximum);
+    if (series_.points().empty())
+        xAxis->setRange(0.1, 1);
+    else
+        fitRange();
+    if (!wasDefault)
+        emit viewChanged();
     scheduleReplot();
+}
+
+void SeriesChart::setView(const QCPRange& x, const QCPRange& y) {
+    const bool wasDefault = defaultView_;
+    defaultView_ = false;
+    xAxis->setRange(x);
+    yAxis->setRange(y);
+    if (wasDefault)
+        emit viewChanged();
+    scheduleReplot();
+}
+
+QCPRange SeriesChart::visibleXRange() const {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    if (defaultView_)
+        return QCPRange(-infinity, infinity);
+    const QCPRange range = xAxis->range();
+    return QCPRange(range.lower <= leftEdge_ && leftEdge_ <= range.upper ? -infinity : range.lower,
+                    range.upper);
 }
 
 void SeriesChart::fitRange() {

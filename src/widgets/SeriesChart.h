@@ -28,6 +28,19 @@ public:
     // the left edge, on the smallest positive x.
     double displayX(double x) const { return x > 0 ? x : leftEdge_; }
 
+    // The default view: temperatures 412..2000 and every point, following new ones. Any other
+    // view (zoomed, panned) stays where it is while points arrive, until the default view is
+    // shown again or the points are replaced.
+    bool isDefaultView() const { return defaultView_; }
+    void showDefaultView();
+    void setView(const QCPRange& x, const QCPRange& y);
+    // The x values of the points in view, ends included: everything in the default view; points
+    // at the left edge count as in view while the edge is.
+    QCPRange visibleXRange() const;
+
+signals:
+    void viewChanged(); // either axis' range, or the default view taken or left
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -35,6 +48,7 @@ protected:
 private:
     void onInserted(int index);
     void onReset();
+    void setAllPoints(); // the line's and the squares' data from the series, all at once
     void fitRange();
     double smallestPositiveX() const;
     QCPGraph* pointGraph(quint32 colour);
@@ -46,4 +60,5 @@ private:
     QSharedPointer<PointLabelTicker> ticker_;
     double leftEdge_ = 1;
     bool stale_ = false;
+    bool defaultView_ = true;
 };

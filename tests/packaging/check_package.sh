@@ -44,9 +44,11 @@ sim=$root/usr/bin/vezha-pyrometer-sim
 [[ -x $sim ]] || fail "no simulator in usr/bin"
 recorder=$root/usr/bin/vezha-record
 [[ -x $recorder ]] || fail "no vezha-record in usr/bin"
+export_cli=$root/usr/bin/vezha-export
+[[ -x $export_cli ]] || fail "no vezha-export in usr/bin"
 
 # Every program finds its libraries on this system.
-for exe in "$program" "$(dirname "$program")/help/help" "$sim" "$recorder"; do
+for exe in "$program" "$(dirname "$program")/help/help" "$sim" "$recorder" "$export_cli"; do
     [[ -f $exe ]] || continue
     file -b "$exe" | grep -q "^ELF" || fail "$exe is not a program"
     if missing=$(ldd "$exe" | grep "not found"); then fail "$exe: $missing"; fi
@@ -67,6 +69,15 @@ if [[ -f $unit ]]; then
     done
 else
     fail "no systemd unit vezha-record@.service"
+fi
+# The command-line export runs from the package and turns a data file into CSV.
+if [[ -x $export_cli ]]; then
+    "$export_cli" --version | grep -q "^vezha-export " || fail "vezha-export --version"
+    printf '14.12.26\r\n09:00:00\r\n1000\r\n' >"$scratch/one.grf"
+    csv=$(env -u LC_ALL -u LC_TIME LANG=uk_UA.UTF-8 "$export_cli" "$scratch/one.grf" | od -An -c | tr -s ' \n' ' ')
+    expected=$(printf 'datetime,temperature_c\r\n2026-12-14T09:00:00,1000\r\n' | od -An -c |
+        tr -s ' \n' ' ')
+    [[ $csv == "$expected" ]] || fail "vezha-export wrote: $csv"
 fi
 
 # Desktop entry and icons.

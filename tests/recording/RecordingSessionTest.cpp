@@ -76,7 +76,7 @@ TEST_F(RecordingSessionTest, freshStartWritesHeadersAndTheFirstSampleOneInterval
     EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000"}));
     ASSERT_EQ(graph.count(), 1);
     const GraphPoint& p = graph.points()[0];
-    EXPECT_DOUBLE_EQ(p.x, (10 * 3600 + 1) / 86400.0);
+    EXPECT_DOUBLE_EQ(p.x, 46371 + (10 * 3600 + 1) / 86400.0); // 15.12.2026 is day 46371
     EXPECT_EQ(p.y, 1000);
     EXPECT_EQ(p.label, "10:00:01");
     EXPECT_EQ(p.colour, GraphPoint::SeriesColour);
@@ -126,6 +126,12 @@ TEST_F(RecordingSessionTest, aDayChangeAddsOneDayHeaderToListAndLogAndNoneToTheD
     EXPECT_EQ(data(), cp1251({"15.12.2026", "23:59:59", "1000", "16.12.2026", "00:00:01", "1001",
                               "16.12.2026", "00:00:02", "1002"}));
     EXPECT_EQ(session.sessionDate(), QDate(2026, 12, 16));
+    // The graph goes on to the right across midnight: the new day's readings follow in order.
+    ASSERT_EQ(graph.count(), 3);
+    EXPECT_EQ(graph.points()[0].label, "23:59:59");
+    EXPECT_EQ(graph.points()[1].label, "00:00:01");
+    EXPECT_EQ(graph.points()[2].label, "00:00:02");
+    EXPECT_DOUBLE_EQ(graph.points()[1].x, 46372 + 1 / 86400.0);
 }
 
 TEST_F(RecordingSessionTest, aReadingAtMidnightTakesDateTimeAndXFromOneClockReading) {
@@ -136,7 +142,8 @@ TEST_F(RecordingSessionTest, aReadingAtMidnightTakesDateTimeAndXFromOneClockRead
     session.recordSample();
     EXPECT_EQ(data(), cp1251({"15.12.2026", "23:59:59", "1000"}));
     ASSERT_EQ(graph.count(), 1);
-    EXPECT_GT(graph.points()[0].x, 0.99);
+    EXPECT_GT(graph.points()[0].x, 46371.99);
+    EXPECT_LT(graph.points()[0].x, 46372); // the date of the same reading, not the next day's
 }
 
 TEST_F(RecordingSessionTest, cancellingTheSaveDialogSetsUpNothingAndStartsNoReading) {
@@ -354,6 +361,20 @@ TEST_F(RecordingSessionTest, openingTwoRecordsOfOneDayShowsHeadersSamplesAndBlue
     EXPECT_EQ(p.label, "14.12.2026 09:30:00");
     EXPECT_DOUBLE_EQ(p.x, 46370 + 9.5 / 24); // 14.12.2026 is day 46370 after 30.12.1899
     EXPECT_EQ(p.y, 42);
+}
+
+TEST_F(RecordingSessionTest, readingsRecordedAfterOpeningAFileFollowItsPoints) {
+    writeFile(base("old.grf"),
+              cp1251({"14.12.2026", "09:30:00", "1000", "15.12.2026", "09:59:00", "1001"}));
+    startSession();
+    prompts.openAnswers.enqueue(base("old.grf"));
+    session.openDataFile();
+    tick(1500); // 15.12.2026 10:00:01
+    ASSERT_EQ(graph.count(), 3);
+    EXPECT_EQ(graph.points()[0].label, "14.12.2026 09:30:00");
+    EXPECT_EQ(graph.points()[1].label, "15.12.2026 09:59:00");
+    EXPECT_EQ(graph.points()[2].label, "10:00:01");
+    EXPECT_EQ(graph.points()[2].colour, GraphPoint::SeriesColour);
 }
 
 TEST_F(RecordingSessionTest, cancellingTheOpenDialogChangesNothing) {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+class QCPItemStraightLine;
+class QCPItemText;
+class QCPItemTracer;
+class QCPLayer;
+class SeriesChart;
+
+namespace vezha {
+class GraphSeries;
+class TextFormats;
+} // namespace vezha
+
+// With the pointer over the plot: a cross-hair through the nearest point and a small label with
+// its date, time and temperature in the regional settings' texts. Every point of the graph counts
+// (an opened file's and the running session's alike). The cross-hair lives on a layer of its own,
+// so following the pointer redraws only that layer, never the points.
+class ChartReadout final : public QObject {
+    Q_OBJECT
+public:
+    ChartReadout(SeriesChart* chart, const vezha::GraphSeries& series,
+                 const vezha::TextFormats& formats);
+
+    // The nearest point to `pixel` of the chart: among the points within a few pixels of it
+    // across, the nearest on the screen; otherwise the nearest across. None for no points.
+    std::optional<std::size_t> nearestIndex(QPoint pixel) const;
+
+    void showAt(QPoint pixel); // hides the readout where there is nothing to show
+    void hide();
+    bool isShown() const { return index_.has_value(); }
+    std::optional<std::size_t> index() const { return index_; }
+    QString text() const; // the label's text, empty when hidden
+    QString textOf(std::size_t index) const;
+
+    static constexpr const char* layerName = "readout";
+    static constexpr int nearPixels = 8;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh(); // again at the last position, after the points or the view changed
+
+    SeriesChart* chart_;
+    const vezha::GraphSeries& series_;
+    const vezha::TextFormats& formats_;
+    QCPLayer* layer_ = nullptr;
+    QCPItemStraightLine* vertical_ = nullptr;
+    QCPItemStraightLine* horizontal_ = nullptr;
+    QCPItemTracer* marker_ = nullptr;
+    QCPItemText* label_ = nullptr;
+    std::optional<std::size_t> index_;
+    std::optional<QPoint> pointer_;
+};

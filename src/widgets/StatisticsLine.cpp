@@ -1,0 +1,80 @@
+#include "StatisticsLine.h"
+
+#include "SeriesChart.h"
+#include "recording/DateTimeNumber.h"
+#include "recording/GraphSeries.h"
+#include "recording/TextFormats.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+StatisticsLine::StatisticsLine(SeriesChart* chart, const vezha::GraphSeries& series,
+                               const vezha::TextFormats& formats, QWidget* parent)
+    : QLabel(parent), chart_(chart), series_(series), formats_(formats) {
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setContentsMargins(6, 1, 6, 2);
+    connect(chart_, &SeriesChart::viewChanged, this, &StatisticsLine::schedule);
+    connect(&series_, &vezha::GraphSeries::inserted, this, &StatisticsLine::schedule);
+    connect(&series_, &vezha::GraphSeries::reset, this, &StatisticsLine::schedule);
+    refresh();
+}
+
+void StatisticsLine::schedule() {
+    if (pending_)
+        return;
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (pending_)
+            refresh();
+    });
+}
+
+void StatisticsLine::refresh() {
+    pending_ = false;
+    const QCPRange range = chart_->visibleXRange();
+    const auto& points = series_.points();
+    if (!points.empty() && points.front().x <= 0) {
+        // Points before the date-time numbers' zero are drawn at the left edge, so the chart's
+        // copy does not hold their x: the series itself.
+        statistics_ = vezha::RangeStatistics::of(points, range.lower, range.upper);
+    } else {
+        // The chart's copy of the points holds the same x and y, in the same order, side by side
+        // in one array: a pass over it reads a third of the memory the series would take, in
+        // order. That keeps a million points well inside a redraw's time.
+        const QCPGraphDataContainer& data = *chart_->line()->data();
+        statistics_ = vezha::RangeStatistics::over(
+            data.findBegin(range.lower, false), data.findEnd(range.upper, false),
+            [](const QCPGraphData& d) { return d.key; },
+            [](const QCPGraphData& d) { return d.value; });
+    }
+    setText(textOf(statistics_));
+}
+
+QString StatisticsLine::momentText(double x, bool withDate) const {
+    const QDateTime at = vezha::DateTimeNumber::toDateTime(x);
+    const QString time = formats_.timeText(at.time());
+    return withDate ? formats_.dateText(at.date()) + QLatin1Char(' ') + time : time;
+}
+
+QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
+    const QString count = QStringLiteral("Показань: %1").arg(s.count);
+    if (s.count == 0)
+        return count;
+    QLocale locale; // the decimal sign of the regional settings, no thousands separator
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto degrees = [&](double value) {
+        return value == std::trunc(value) ? QString::number(qint64(value))
+                                          : locale.toString(value, 'f', 1);
+    };
+    // Times alone while every reading in view is of one day; with dates across days.
+    const bool withDate =
+        vezha::DateTimeNumber::toDate(s.firstX) != vezha::DateTimeNumber::toDate(s.lastX);
+    const QString rate =
+        s.ratePerMinute ? QStringLiteral("%1 °C/хв").arg(locale.toString(*s.ratePerMinute, 'f', 1))
+                        : QStringLiteral("—");
+    return QStringLiteral("%1   мін. %2 °C (%3)   макс. %4 °C (%5)   середня %6 °C   "
+                          "швидкість %7")
+        .arg(count, degrees(s.minimum), momentText(s.minimumX, withDate), degrees(s.maximum),
+             momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate);
+}

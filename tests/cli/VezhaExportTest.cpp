@@ -1,0 +1,116 @@
+// vezha-export, the built program itself: CSV on standard output or into a file, "FILE:LINE:
+// message" and exit code 1 on a damaged file, --help and --version.
+#include "QtPrinters.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray cp1251(const QStringList& lines) {
+    QByteArray out;
+    for (const auto& l : lines)
+        out += QTextCodec::codecForName("Windows-1251")->fromUnicode(l) + "\r\n";
+    return out;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Under Ukrainian regional settings: dates "dd.MM.yy", times "HH:mm:ss".
+Outcome run(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_TIME"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("uk_UA.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VEZHA_EXPORT_PATH), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+class VezhaExport : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+};
+
+const QByteArray kTwoDays = "datetime,temperature_c\r\n"
+                            "2026-12-14T23:59:30,1200\r\n"
+                            "2026-12-15T00:00:10,1201\r\n"
+                            "2026-12-15T00:01:00,1202\r\n";
+
+} // namespace
+
+TEST_F(VezhaExport, writesTheCsvOnStandardOutput) {
+    const QString file =
+        write("two-days.grf", cp1251({"14.12.26", "23:59:30", "1200", "15.12.26", "00:00:10",
+                                      "1201", "15.12.26", "00:01:00", "1202"}));
+    const Outcome r = run({file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, kTwoDays);
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
+TEST_F(VezhaExport, writesTheCsvIntoTheFileNamedByO) {
+    const QString file =
+        write("two-days.grf", cp1251({"14.12.26", "23:59:30", "1200", "15.12.26", "00:00:10",
+                                      "1201", "15.12.26", "00:01:00", "1202"}));
+    const QString out = dir.filePath("out.csv");
+    const Outcome r = run({file, "-o", out});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    QFile csv(out);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), kTwoDays);
+}
+
+TEST_F(VezhaExport, aDamagedFileExitsWithOneNamingTheLineAndWritesNothing) {
+    const QString file =
+        write("bad.grf", cp1251({"14.12.26", "09:00:00", "1000", "14.12.26", "09:00:60x", "1001"}));
+    const QString out = dir.filePath("out.csv");
+    const Outcome r = run({file, "--output", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(file + ":5: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(VezhaExport, anEmptyOrMissingFileExitsWithOne) {
+    const QString empty = write("empty.grf", {});
+    Outcome r = run({empty});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(empty + ":1: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+
+    const QString missing = dir.filePath("missing.grf");
+    r = run({missing});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(missing + ": ")) << r.err.toStdString();
+}
+
+TEST_F(VezhaExport, helpAndVersion) {
+    Outcome r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains("FILE.grf"));
+    EXPECT_TRUE(r.out.contains("-o, --output <OUT.csv>"));
+    r = run({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.startsWith("vezha-export "));
+    r = run({});
+    EXPECT_EQ(r.exitCode, 2);
+}

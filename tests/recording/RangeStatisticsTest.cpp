@@ -1,0 +1,98 @@
+// Statistics of a range of the graph's points: count, minimum and maximum with their x, mean, and
+// the rate between the first and the last reading.
+#include "recording/RangeStatistics.h"
+
+#include "recording/DateTimeNumber.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vezha;
+
+namespace {
+
+const double kDay = DateTimeNumber::fromDate(QDate(2026, 12, 14));
+double minute(double m) {
+    return kDay + (9 * 60 + m) / 1440.0;
+} // 09:00 + m minutes
+
+// Five readings over four minutes.
+GraphSeries::Points fivePoints() {
+    GraphSeries::Points points;
+    const double ys[] = {1000, 1100, 900, 1300, 1200};
+    for (int i = 0; i < 5; ++i)
+        points.push_back({minute(i), ys[i], QString(), GraphPoint::Blue});
+    return points;
+}
+
+constexpr double kAll = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+struct StatisticsCase {
+    const char* name;
+    double low;
+    double high;
+    qsizetype count;
+    double minimum;
+    double minimumX;
+    double maximum;
+    double maximumX;
+    double mean;
+    std::optional<double> rate;
+};
+
+class RangeStatisticsCases : public ::testing::TestWithParam<StatisticsCase> {};
+
+TEST_P(RangeStatisticsCases, overFiveReadings) {
+    const StatisticsCase& c = GetParam();
+    const RangeStatistics s = RangeStatistics::of(fivePoints(), c.low, c.high);
+    EXPECT_EQ(s.count, c.count);
+    if (c.count == 0)
+        return;
+    EXPECT_EQ(s.minimum, c.minimum);
+    EXPECT_DOUBLE_EQ(s.minimumX, c.minimumX);
+    EXPECT_EQ(s.maximum, c.maximum);
+    EXPECT_DOUBLE_EQ(s.maximumX, c.maximumX);
+    EXPECT_DOUBLE_EQ(s.mean, c.mean);
+    ASSERT_EQ(s.ratePerMinute.has_value(), c.rate.has_value());
+    if (c.rate)
+        EXPECT_NEAR(*s.ratePerMinute, *c.rate, 1e-4); // x is days near 46000: about 1e-11 of a day
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RangeStatisticsCases,
+    ::testing::Values(
+        // 1000 -> 1200 in four minutes: 50 degrees a minute.
+        StatisticsCase{"all", -kAll, kAll, 5, 900, minute(2), 1300, minute(3), 1100, 50.0},
+        StatisticsCase{"exactEnds", minute(0), minute(4), 5, 900, minute(2), 1300, minute(3), 1100,
+                       50.0},
+        // 1100, 900, 1300: 1100 -> 1300 in two minutes.
+        StatisticsCase{"middle", minute(0.5), minute(3.5), 3, 900, minute(2), 1300, minute(3), 1100,
+                       100.0},
+        StatisticsCase{"falling", minute(1), minute(2), 2, 900, minute(2), 1100, minute(1), 1000,
+                       -200.0},
+        StatisticsCase{"oneReading", minute(2.5), minute(3.5), 1, 1300, minute(3), 1300, minute(3),
+                       1300, std::nullopt},
+        StatisticsCase{"none", minute(4.5), minute(9), 0, 0, 0, 0, 0, 0, std::nullopt},
+        StatisticsCase{"reversed", minute(4), minute(0), 0, 0, 0, 0, 0, 0, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RangeStatistics, theFirstOfEqualExtremesGivesItsTime) {
+    GraphSeries::Points points;
+    for (int i = 0; i < 4; ++i)
+        points.push_back({minute(i), i % 2 ? 1500.0 : 800.0, QString(), GraphPoint::Blue});
+    const RangeStatistics s = RangeStatistics::of(points);
+    EXPECT_DOUBLE_EQ(s.minimumX, minute(0));
+    EXPECT_DOUBLE_EQ(s.maximumX, minute(1));
+}
+
+TEST(RangeStatistics, readingsOfOneTimeHaveNoRate) {
+    GraphSeries::Points points{{minute(1), 900, {}, 0}, {minute(1), 1000, {}, 0}};
+    const RangeStatistics s = RangeStatistics::of(points);
+    EXPECT_EQ(s.count, 2);
+    EXPECT_FALSE(s.ratePerMinute);
+    EXPECT_EQ(s.mean, 950);
+}
