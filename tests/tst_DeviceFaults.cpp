@@ -67,14 +67,6 @@ private:
     WidgetPrompts boxes_;
 };
 
-QList<QMessageBox*> openBoxes() {
-    QList<QMessageBox*> boxes;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            boxes << box;
-    return boxes;
-}
-
 // The rig of a test whose error and message boxes are the real ones.
 struct RealBoxRig {
     ScriptedPrompts script;

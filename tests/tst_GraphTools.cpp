@@ -2,6 +2,7 @@
 // statistics of the visible range, the exports (CSV, PNG, PDF, printer) and the main window's
 // menu items for them. Offscreen, with the real windows.
 #include "AppRig.h"
+#include "Cp1251Bytes.h"
 #include "Unit1.h"
 #include "Unit6.h"
 #include "recording/CsvExport.h"
@@ -91,13 +92,6 @@ QSizeF mediaBox(const QByteArray& pdf) {
         return {};
     return QSizeF(match.captured(3).toDouble() - match.captured(1).toDouble(),
                   match.captured(4).toDouble() - match.captured(2).toDouble());
-}
-
-QByteArray cp1251(const QStringList& lines) {
-    QByteArray out;
-    for (const auto& l : lines)
-        out += QTextCodec::codecForName("Windows-1251")->fromUnicode(l) + "\r\n";
-    return out;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The real dialogs and boxes that answer the logic's questions: which answer Enter gives, boxes
 // that do not hold the program up, long texts that stay inside the box, and the file dialogs'
 // filters. Offscreen; a timer plays the person.
+#include "AppRig.h"
 #include "recording/RecordingSession.h"
 #include "widgets/WidgetPrompts.h"
 
@@ -18,14 +19,6 @@
 #include <functional>
 
 namespace {
-
-QList<QMessageBox*> openBoxes() {
-    QList<QMessageBox*> boxes;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            boxes << box;
-    return boxes;
-}
 
 // Runs `act` on the dialog once it is up, from the event loop the dialog itself runs.
 void whenShown(std::function<void(QWidget*)> act) {

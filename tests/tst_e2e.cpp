@@ -5,6 +5,7 @@
 #include "PyrometerSimulator.h"
 #include "TempDir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -107,6 +108,7 @@ class TestEndToEnd : public QObject {
 private slots:
     void recordsSessionFromSimulatedPyrometerAndClosesOnYes();
     void windowTitlesAreExactlyTheirCaptions();
+    void aBadDataFileIsReportedWithItsLine();
     void helpAndVersionAnswerWithoutADisplay_data();
     void helpAndVersionAnswerWithoutADisplay();
 };
@@ -245,6 +247,46 @@ void TestEndToEnd::windowTitlesAreExactlyTheirCaptions() {
         QVERIFY2(seen.contains(title), qPrintable(title + " not among: " + all));
     for (const QString& title : seen)
         QVERIFY2(expected.contains(title), qPrintable("unexpected title: " + title));
+}
+
+void TestEndToEnd::aBadDataFileIsReportedWithItsLine() {
+    VirtualDisplay display;
+    TempDir dir;
+    const QString bad = dir.file(QStringLiteral("зіпсований.grf"));
+    {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("15.12.2026\r\nten o'clock\r\n1000\r\n");
+    }
+    const QString scriptPath = dir.file(QStringLiteral("script.txt"));
+    {
+        QFile script(scriptPath);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("open-answer %1\nclick BitBtn5\nanswer ok 500\nwait 1500\n"
+                                    "answer yes\nclick BitBtn1\n")
+                         .arg(bad)
+                         .toUtf8());
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("uk_UA.UTF-8"));
+    if (!display.name().isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    QProcess vezha;
+    vezha.setProcessEnvironment(env);
+    vezha.setWorkingDirectory(dir.path());
+    vezha.start(QStringLiteral(VEZHA_EXE_PATH), {"--automation", scriptPath});
+    QVERIFY(vezha.waitForFinished(30000));
+    const QString output = QString::fromUtf8(vezha.readAllStandardError());
+    QVERIFY2(vezha.exitCode() == 0, qPrintable(output));
+    // The box says which file and which line, in its own text.
+    QVERIFY2(output.contains(QStringLiteral("box \"Вежа\": \"Не вдалося прочитати файл даних «%1»\n"
+                                            "Рядок 2: ")
+                                 .arg(QDir::toNativeSeparators(bad))),
+             qPrintable(output));
 }
 
 void TestEndToEnd::helpAndVersionAnswerWithoutADisplay_data() {

@@ -137,7 +137,8 @@ void Automation::answerDialog() {
         fileDialog ? QStringLiteral("%1 dialog proposing \"%2\"")
                          .arg(saving ? QStringLiteral("save") : QStringLiteral("open"),
                               fileDialog->selectedFiles().value(0))
-        : box ? QStringLiteral("box \"%1\": \"%2\"").arg(box->windowTitle(), box->text())
+        : box ? QStringLiteral("box \"%1\": \"%2\"")
+                    .arg(box->windowTitle(), QString(box->text()).remove(QChar(0x200B)))
               : QStringLiteral("window \"%1\"").arg(dialog->windowTitle());
     if (answers_.isEmpty())
         return fail(QStringLiteral("unexpected %1").arg(what));

@@ -1,5 +1,6 @@
 // vezha-export, the built program itself: CSV on standard output or into a file, "FILE:LINE:
 // message" and exit code 1 on a damaged file, --help and --version.
+#include "Cp1251Bytes.h"
 #include "QtPrinters.h"
 
 #include <QFile>
@@ -9,13 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray cp1251(const QStringList& lines) {
-    QByteArray out;
-    for (const auto& l : lines)
-        out += QTextCodec::codecForName("Windows-1251")->fromUnicode(l) + "\r\n";
-    return out;
-}
 
 struct Outcome {
     int exitCode = -1;

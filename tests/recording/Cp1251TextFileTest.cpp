@@ -162,6 +162,11 @@ struct LongNameCase {
     QString relativePath;
 };
 
+// Test listings name the case, not its bytes.
+void PrintTo(const LongNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class NameTooLong : public testing::TestWithParam<LongNameCase> {};
 
 // The system's own reason for such a name reads, in some languages, like another fault.

@@ -1,6 +1,7 @@
 // The CSV export: header, ISO 8601 local date and time to the second, CR LF, every point or a
 // range of them, from graph points and from a data file read as the program reads it.
 #include "recording/CsvExport.h"
+#include "Cp1251Bytes.h"
 #include "recording/CsvWriter.h"
 
 #include "QtPrinters.h"
@@ -14,13 +15,6 @@
 using namespace vezha;
 
 namespace {
-
-QByteArray cp1251(const QStringList& lines) {
-    QByteArray out;
-    for (const auto& l : lines)
-        out += QTextCodec::codecForName("Windows-1251")->fromUnicode(l) + "\r\n";
-    return out;
-}
 
 double at(QDate date, QTime time) {
     return DateTimeNumber::fromDate(date) + DateTimeNumber::fromTime(time);

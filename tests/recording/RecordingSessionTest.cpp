@@ -1,4 +1,5 @@
 #include "recording/RecordingSession.h"
+#include "Cp1251Bytes.h"
 
 #include "QtPrinters.h"
 #include "SessionRig.h"
@@ -21,14 +22,6 @@ namespace {
 const QString kOverwrite = QStringLiteral(
     "warning:Файл з таким іменем вже існує, якщо продовжити то дані перезапишуться. Продовжити?");
 const QString kClear = QStringLiteral("warning:Ви дійсно бажаєте очистити всі дані?");
-
-// Expected file content, encoded independently of the code under test.
-QByteArray cp1251(const QStringList& lines) {
-    QByteArray out;
-    for (const auto& l : lines)
-        out += QTextCodec::codecForName("Windows-1251")->fromUnicode(l) + "\r\n";
-    return out;
-}
 
 const QString H1 = QStringLiteral("  Час             Темп");
 const QString H2 = QStringLiteral(" виміру            C");

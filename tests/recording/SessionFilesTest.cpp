@@ -1,4 +1,5 @@
 #include "recording/SessionFiles.h"
+#include "Cp1251Bytes.h"
 
 #include "QtPrinters.h"
 #include "SessionRig.h"
@@ -12,13 +13,6 @@
 using namespace vezha;
 
 namespace {
-
-QByteArray cp1251(const QStringList& lines) {
-    QByteArray out;
-    for (const auto& l : lines)
-        out += QTextCodec::codecForName("Windows-1251")->fromUnicode(l) + "\r\n";
-    return out;
-}
 
 const QString L1 = QStringLiteral("  Час          Темп");
 const QString L2 = QStringLiteral(" виміру         C");

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+class QMessageBox;
 class QWidget;
 class TForm1;
 
@@ -37,3 +38,5 @@ struct AppRig {
 
 // The text a label, a button or a line edit shows.
 QString textOf(const QWidget* widget);
+// The message boxes on screen.
+QList<QMessageBox*> openBoxes();
