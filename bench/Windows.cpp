@@ -16,8 +16,8 @@ Windows::Windows(Port port, std::optional<QProcessEnvironment> environment) {
     prompts.echoBoxes = true;
     AppServices services;
     services.prompts = &prompts;
-    if (port == Port::Quiet)
-        services.device = &silent;
+    if (port == Port::Steady)
+        services.device = &steady;
     services.locale = benchLocale();
     services.environment = std::move(environment);
     app = std::make_unique<Application>(std::move(services));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SilentDevice.h"
+#include "SteadyDevice.h"
 #include "app/Application.h"
 #include "devtools/ScriptedPrompts.h"
 
@@ -11,11 +11,11 @@ class TForm1;
 class TForm6;
 
 // The program as it runs, built through the application with a scripted person and a fixed
-// locale so that every run reads the same texts. The port is a quiet one unless the real one is
-// asked for (then VEZHA_COMn in `environment` says which device COMn is).
+// locale so that every run reads the same texts. The port sends a steady 1000 unless the real one
+// is asked for (then VEZHA_COMn in `environment` says which device COMn is).
 struct Windows {
-    enum class Port { Quiet, Real };
-    explicit Windows(Port port = Port::Quiet,
+    enum class Port { Steady, Real };
+    explicit Windows(Port port = Port::Steady,
                      std::optional<QProcessEnvironment> environment = std::nullopt);
 
     // Shows the main and the graph windows and lets them settle.
@@ -26,7 +26,7 @@ struct Windows {
     int errors() const;
 
     ScriptedPrompts prompts;
-    SilentDevice silent;
+    SteadyDevice steady;
     std::unique_ptr<Application> app;
     TForm1* form1 = nullptr;
     TForm6* form6 = nullptr;

@@ -199,7 +199,11 @@ int recordMode(const QString& dataFile, int records, const QString& folder, cons
     w.form1->TrackBar1->setValue(3000); // no timed reading gets in the way
     w.answerSave(folder + QStringLiteral("/session"));
     w.form1->BitBtn4->click();
-    settle();
+    // Only fresh values are recorded: reading runs until the first frames are in.
+    QElapsedTimer reading;
+    reading.start();
+    while (w.form1->Edit1->text() != QStringLiteral("1000") && reading.elapsed() < 5000)
+        settle();
     std::vector<double> steps;
     for (int i = 0; i < kRecordSteps; ++i) {
         QElapsedTimer timer;
