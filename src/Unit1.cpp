@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStyle>
@@ -302,6 +303,17 @@ void TForm1::connectLogic() {
             readingState_ = vezha::ReadingStatusText::readingSkipped();
         Timer_barTimer();
     });
+    // A long open says how far it is, and Esc stops it.
+    connect(&logic_.session, &vezha::RecordingSession::openingProgress, this, [this](int percent) {
+        openingState_ =
+            percent < 0
+                ? QString()
+                : QStringLiteral("Відкриття файлу: %1 % (Esc — скасувати)").arg(percent);
+        Timer_barTimer();
+    });
+    auto* cancelOpening = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(cancelOpening, &QShortcut::activated, this,
+            [this] { logic_.session.cancelOpening(); });
     // A burst of lines scrolls once.
     connect(memoModel_, &DisplayListModel::rowsAppended, Memo3, [this] {
         if (scrollPending_)
@@ -428,7 +440,9 @@ void TForm1::Timer_barTimer() {
     panels_[0]->setText(QStringLiteral("Час ") + logic_.formats.timeText(now.time()));
     panels_[1]->setText(QStringLiteral("Дата ") + logic_.formats.dateText(now.date()));
     // Trouble with reading is worth more than the hint of the control under the pointer.
-    panels_[2]->setText(readingState_.isEmpty() ? StatusHint::underPointer() : readingState_);
+    panels_[2]->setText(!openingState_.isEmpty()  ? openingState_
+                        : readingState_.isEmpty() ? StatusHint::underPointer()
+                                                  : readingState_);
     fitPanels();
 }
 

@@ -133,6 +133,7 @@ private:
     bool scrollPending_ = false;
     bool connectionLost_ = false;
     QString readingState_; // what the status bar says about reading; empty while all is well
+    QString openingState_; // how far a long open is; empty when none is going on
     QWidget* client_ = nullptr;
     QLabel* panels_[3] = {};
     DisplayListModel* memoModel_ = nullptr;

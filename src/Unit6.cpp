@@ -159,17 +159,7 @@ void TForm6::exportCsv() {
 
 bool TForm6::exportCsvTo(const QString& fileName) {
     const QCPRange range = Chart1->visibleXRange();
-    const auto& points = series_.points();
-    // The chart's copy of the points, side by side in one array, is quicker to go through than
-    // the series; it holds every x but those before the date-time numbers' zero.
-    const QCPGraphDataContainer& data = *Chart1->line()->data();
-    const QByteArray csv =
-        !points.empty() && points.front().x <= 0
-            ? vezha::CsvExport::fromPoints(points, range.lower, range.upper)
-            : vezha::CsvExport::over(
-                  data.findBegin(range.lower, false), data.findEnd(range.upper, false),
-                  [](const QCPGraphData& d) { return d.key; },
-                  [](const QCPGraphData& d) { return d.value; });
+    const QByteArray csv = vezha::CsvExport::fromPoints(series_, range.lower, range.upper);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
         prompts_->error(

@@ -11,6 +11,7 @@
 #include "recording/DateSeparatorRule.h"
 #include "recording/DisplayList.h"
 #include "recording/GraphSeries.h"
+#include "recording/Readings.h"
 #include "recording/ReadingTimers.h"
 #include "recording/RecordingSession.h"
 #include "recording/TextFormats.h"
@@ -54,10 +55,12 @@ Application::Application(AppServices services) {
         *device, *decoder_,
         services.environment.value_or(QProcessEnvironment::systemEnvironment()));
     timers_ = std::make_unique<vezha::ReadingTimers>();
-    display_ = std::make_unique<vezha::DisplayList>();
-    graph_ = std::make_unique<vezha::GraphSeries>();
-    session_ = std::make_unique<vezha::RecordingSession>(vezha::RecordingSession::Parts{
-        *formats_, *separatorRule_, *decoder_, *clock_, *prompts_, *timers_, *display_, *graph_});
+    readings_ = std::make_unique<vezha::Readings>(*formats_);
+    display_ = std::make_unique<vezha::DisplayList>(*readings_);
+    graph_ = std::make_unique<vezha::GraphSeries>(*readings_);
+    session_ = std::make_unique<vezha::RecordingSession>(
+        vezha::RecordingSession::Parts{*formats_, *separatorRule_, *decoder_, *clock_, *prompts_,
+                                       *timers_, *readings_, *display_});
 
     form1_ = std::make_unique<TForm1>(TForm1Logic{
         *session_, *cycle_, *decoder_, *timers_, *display_, *formats_, *clock_, *prompts_,

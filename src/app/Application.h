@@ -15,6 +15,7 @@ class DateSeparatorRule;
 class DisplayList;
 class FrameDecoder;
 class GraphSeries;
+class Readings;
 class ReadingTimers;
 class RecordingSession;
 class SerialPortCycle;
@@ -43,6 +44,7 @@ public:
     vezha::ReadingTimers& timers() { return *timers_; }
     vezha::DisplayList& display() { return *display_; }
     vezha::GraphSeries& graph() { return *graph_; }
+    vezha::Readings& readings() { return *readings_; }
     const vezha::TextFormats& formats() const { return *formats_; }
     const vezha::FrameDecoder& decoder() const { return *decoder_; }
     const vezha::Clock& clock() const { return *clock_; }
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<vezha::FrameDecoder> decoder_;
     std::unique_ptr<vezha::SerialPortCycle> cycle_;
     std::unique_ptr<vezha::ReadingTimers> timers_;
+    std::unique_ptr<vezha::Readings> readings_;
     std::unique_ptr<vezha::DisplayList> display_;
     std::unique_ptr<vezha::GraphSeries> graph_;
     std::unique_ptr<vezha::RecordingSession> session_;

@@ -133,8 +133,11 @@ QStringList decode(const QByteArray& bytes) {
     return lines;
 }
 
-std::optional<FileError> write(const QString& fileName, const QStringList& lines, Mode mode,
-                               Sync sync) {
+namespace {
+
+// Writes what `nextBytes` gives, piece by piece, until it gives nothing.
+std::optional<FileError> writePieces(const QString& fileName, Mode mode, Sync sync,
+                                     const std::function<QByteArray()>& nextBytes) {
     QFile file(fileName);
     // Unbuffered: every byte goes to the system at once, so a failure is seen here with its
     // reason, and nothing left in a buffer can reach the file later, when closing it.
@@ -145,17 +148,18 @@ std::optional<FileError> write(const QString& fileName, const QStringList& lines
         return writeError(fileName, file.errorString());
     const qint64 sizeBefore = file.size();
 
-    const QByteArray bytes = encode(lines);
     std::optional<FileError> error;
-    // The system may take part of the bytes (a nearly full disk); asking again for the rest then
-    // fails with the reason.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            error = writeError(fileName, file.errorString());
-            break;
+    for (QByteArray bytes = nextBytes(); !error && !bytes.isEmpty(); bytes = nextBytes()) {
+        // The system may take part of the bytes (a nearly full disk); asking again for the rest
+        // then fails with the reason.
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0) {
+                error = writeError(fileName, file.errorString());
+                break;
+            }
+            done += written;
         }
-        done += written;
     }
     if (!error && sync == Sync::Durable) {
         if (const auto reason = DurableSync::toDisk(file))
@@ -169,6 +173,30 @@ std::optional<FileError> write(const QString& fileName, const QStringList& lines
     if (!error && file.error() != QFileDevice::NoError)
         error = writeError(fileName, file.errorString());
     return error;
+}
+
+} // namespace
+
+std::optional<FileError> write(const QString& fileName, const QStringList& lines, Mode mode,
+                               Sync sync) {
+    bool given = false;
+    return writePieces(fileName, mode, sync, [&] {
+        return std::exchange(given, true) ? QByteArray() : encode(lines);
+    });
+}
+
+std::optional<FileError> write(const QString& fileName, qsizetype count,
+                               const std::function<QString(qsizetype)>& lineAt, Mode mode,
+                               Sync sync) {
+    // Some thousands of lines at a time: a list of millions is never held as text at once.
+    constexpr qsizetype kLinesAPiece = 8192;
+    qsizetype next = 0;
+    return writePieces(fileName, mode, sync, [&] {
+        QStringList piece;
+        for (; next < count && piece.size() < kLinesAPiece; ++next)
+            piece << lineAt(next);
+        return encode(piece);
+    });
 }
 
 namespace {

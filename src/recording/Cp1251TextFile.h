@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -25,6 +26,11 @@ QStringList decode(const QByteArray& bytes);
 // Creates (or truncates) or appends; nullopt on success. A failure names the file and the
 // reason (see FileError::of), and takes back whatever part of the lines reached the file.
 std::optional<FileError> write(const QString& fileName, const QStringList& lines, Mode mode,
+                               Sync sync = Sync::None);
+
+// The same for `count` lines made one by one by `lineAt`, written a piece at a time.
+std::optional<FileError> write(const QString& fileName, qsizetype count,
+                               const std::function<QString(qsizetype)>& lineAt, Mode mode,
                                Sync sync = Sync::None);
 
 struct ReadResult {

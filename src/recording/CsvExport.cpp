@@ -1,16 +1,19 @@
 #include "CsvExport.h"
 
+#include "IndexIterator.h"
+
 #include "CsvWriter.h"
+
 
 namespace vezha {
 
 namespace CsvExport {
 
-QByteArray fromPoints(const GraphSeries::Points& points, double low, double high) {
-    const GraphSeries::IndexRange range = GraphSeries::indexRange(points, low, high);
+QByteArray fromPoints(const GraphSeries& series, double low, double high) {
+    const GraphSeries::IndexRange range = series.indexRange(low, high);
     return over(
-        points.begin() + qsizetype(range.first), points.begin() + qsizetype(range.last),
-        [](const GraphPoint& p) { return p.x; }, [](const GraphPoint& p) { return p.y; });
+        IndexIterator{range.first}, IndexIterator{range.last}, [&](qsizetype i) { return series.x(i); },
+        [&](qsizetype i) { return series.y(i); });
 }
 
 DataFileCsv fromDataFile(QByteArrayView bytes, const TextFormats& formats) {

@@ -14,11 +14,10 @@ namespace vezha {
 // Readings as CSV (see CsvWriter): the graph's points, or a data file.
 namespace CsvExport {
 // The points with low <= x <= high (every point by default), in x order.
-QByteArray fromPoints(const GraphSeries::Points& points,
+QByteArray fromPoints(const GraphSeries& series,
                       double low = -std::numeric_limits<double>::infinity(),
                       double high = std::numeric_limits<double>::infinity());
-// The same over every element of [first, last); `x(element)` and `y(element)` read them. For a
-// copy of the points laid out closer together than the series keeps them.
+// The same over every element of [first, last); `x(element)` and `y(element)` read them.
 template <class Iterator, class X, class Y>
 QByteArray over(Iterator first, Iterator last, X x, Y y) {
     CsvWriter csv(qsizetype(std::distance(first, last)));

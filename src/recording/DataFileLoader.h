@@ -1,31 +1,48 @@
 #pragma once
 
 #include "DataFileReader.h"
-#include "GraphSeries.h"
+#include "DisplayList.h"
+#include "Readings.h"
 
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
+#include <atomic>
 #include <optional>
+#include <stop_token>
+#include <vector>
 
 namespace vezha {
 
 class TextFormats;
 
-// What an opened data file shows. When reading stopped at an error, the lines and points hold
+// What an opened data file shows. When reading stopped at an error, the readings and lines hold
 // every record before it, and the list has no end line.
 struct LoadedDataFile {
     std::optional<QString> caption; // line 0 verbatim, when the file has one: the graph's caption
-    QStringList lines;              // the display list: day headers, headings, sample lines
-    GraphSeries::Points points;     // the graph: one blue point a record
+    Readings::Set readings;         // one a record, in the file's order
+    // The list's lines other than the readings' own: day headers, headings, the end line.
+    std::vector<DisplayList::TextLine> textLines;
     std::optional<ReadError> error;
+    bool cancelled = false; // stopped on request: nothing else here counts
 };
 
-// Turns the bytes of a data file into the display list's lines and the graph's points.
+// Turns the bytes of a data file into readings and the list's other lines. A large file is read
+// in parts on all cores, each part from a record's first line; what a part finds wrong is read
+// again in order from there, so errors are reported exactly as a reading from the start would.
 class DataFileLoader {
 public:
     explicit DataFileLoader(const TextFormats& formats);
+
+    // For a caller on another thread: `bytesDone` grows as the bytes are read, and a stop request
+    // ends the load early, with `cancelled` set.
+    struct Control {
+        std::atomic<qsizetype>* bytesDone = nullptr;
+        std::stop_token stop;
+    };
     LoadedDataFile load(QByteArrayView bytes) const;
+    LoadedDataFile load(QByteArrayView bytes, Control control) const;
+
+    int parts = 0; // how many parts a large file is read in; 0: one a core
 
 private:
     const TextFormats& formats_;

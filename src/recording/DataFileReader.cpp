@@ -1,46 +1,10 @@
 #include "DataFileReader.h"
 
-#include "Cp1251Codec.h"
+#include "Cp1251LineCursor.h"
 #include "DataLineReader.h"
 
 namespace vezha {
 
-namespace {
-
-// The lines of a Windows-1251 text, each decoded as it is reached. A line's view stays valid
-// while the next two lines are read (three buffers take turns): a whole record.
-class Cp1251LineCursor {
-public:
-    explicit Cp1251LineCursor(QByteArrayView bytes) : bytes_(bytes) {}
-
-    bool next(QStringView& line) {
-        const qsizetype size = bytes_.size();
-        if (pos_ >= size)
-            return false;
-        const char* const data = bytes_.data();
-        qsizetype end = pos_;
-        while (end < size && data[end] != '\r' && data[end] != '\n')
-            ++end;
-        QString& buffer = buffers_[turn_];
-        turn_ = (turn_ + 1) % 3;
-        buffer.resize(end - pos_);
-        Cp1251Codec::decode(bytes_.sliced(pos_, end - pos_),
-                            reinterpret_cast<char16_t*>(buffer.data()));
-        line = buffer;
-        pos_ = end + 1;
-        if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
-            ++pos_;
-        return true;
-    }
-
-private:
-    QByteArrayView bytes_;
-    qsizetype pos_ = 0;
-    QString buffers_[3];
-    int turn_ = 0;
-};
-
-} // namespace
 
 DataFileReader::DataFileReader(const TextFormats& formats) : formats_(formats) {}
 

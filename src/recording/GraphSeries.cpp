@@ -1,56 +1,121 @@
 #include "GraphSeries.h"
 
+#include "Readings.h"
+
 #include <algorithm>
+#include <numeric>
 
 namespace vezha {
 
 namespace {
-// A lambda, so that checking and searching a million points inlines the comparison.
-constexpr auto byX = [](const GraphPoint& a, const GraphPoint& b) { return a.x < b.x; };
+bool before(const Reading& a, const Reading& b) {
+    return a.day < b.day || (a.day == b.day && a.msOfDay < b.msOfDay);
+}
 } // namespace
 
-void GraphSeries::add(GraphPoint point) {
-    // Recorded readings arrive in time order, so this is nearly always an append.
-    if (points_.empty() || !(point.x < points_.back().x)) {
-        points_.push_back(std::move(point));
-        emit inserted(count() - 1);
-        return;
+GraphSeries::GraphSeries(const Readings& readings, QObject* parent)
+    : QObject(parent), readings_(readings) {
+    connect(&readings, &Readings::appended, this, &GraphSeries::onAppended);
+    connect(&readings, &Readings::reset, this, &GraphSeries::onReset);
+    rebuild();
+}
+
+const Reading& GraphSeries::at(qsizetype i) const {
+    return readings_.at(readingIndex(i));
+}
+
+QString GraphSeries::label(qsizetype i) const {
+    return readings_.label(readingIndex(i));
+}
+
+qsizetype GraphSeries::firstAtOrAfter(double x) const {
+    qsizetype low = 0;
+    qsizetype high = count_;
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        if (this->x(mid) < x)
+            low = mid + 1;
+        else
+            high = mid;
     }
-    const auto at = std::upper_bound(points_.begin(), points_.end(), point, byX);
-    const int index = int(at - points_.begin());
-    points_.insert(at, std::move(point)); // moves whichever side is shorter
-    emit inserted(index);
+    return low;
 }
 
-void GraphSeries::setPoints(Points points) {
-    if (!std::is_sorted(points.begin(), points.end(), byX))
-        std::stable_sort(points.begin(), points.end(), byX);
-    points_ = std::move(points);
-    emit reset();
+qsizetype GraphSeries::firstAfter(double x) const {
+    qsizetype low = 0;
+    qsizetype high = count_;
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        if (!(x < this->x(mid)))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
 }
 
-void GraphSeries::setPoints(std::vector<GraphPoint> points) {
-    setPoints(
-        Points(std::make_move_iterator(points.begin()), std::make_move_iterator(points.end())));
-}
-
-GraphSeries::IndexRange GraphSeries::indexRange(const Points& points, double low, double high) {
+GraphSeries::IndexRange GraphSeries::indexRange(double low, double high) const {
     if (!(low <= high)) // also for NaN
         return {};
-    const auto first = std::lower_bound(points.begin(), points.end(), low,
-                                        [](const GraphPoint& p, double x) { return p.x < x; });
-    const auto last = std::upper_bound(first, points.end(), high,
-                                       [](double x, const GraphPoint& p) { return x < p.x; });
-    return {std::size_t(first - points.begin()), std::size_t(last - points.begin())};
+    const qsizetype first = firstAtOrAfter(low);
+    return {first, std::max(first, firstAfter(high))};
 }
 
-void GraphSeries::clear() {
-    points_.clear();
+Extent GraphSeries::extent(qsizetype first, qsizetype last) const {
+    return extents_.over(first, last, [this](qsizetype i) -> const Reading& { return at(i); });
+}
+
+void GraphSeries::rebuild() {
+    count_ = readings_.count();
+    const auto& all = readings_.all();
+    order_.clear();
+    if (!std::is_sorted(all.begin(), all.end(), before)) {
+        order_.resize(all.size());
+        std::iota(order_.begin(), order_.end(), 0u);
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](quint32 a, quint32 b) { return before(all[a], all[b]); });
+    }
+    extents_.rebuild(count_, [this](qsizetype i) -> const Reading& { return at(i); });
+}
+
+void GraphSeries::onReset() {
+    rebuild();
     emit reset();
 }
 
-void GraphSeries::setPoints(std::initializer_list<GraphPoint> points) {
-    setPoints(Points(points));
+void GraphSeries::onAppended(qsizetype first, qsizetype added) {
+    const auto& all = readings_.all();
+    const bool inOrder = std::is_sorted(all.begin() + first, all.end(), before) &&
+                         (count_ == 0 || !before(all[std::size_t(first)], at(count_ - 1)));
+    if (added != 1 || !inOrder) {
+        // Many at once, or out of order (a file opened whose readings are later than the clock):
+        // rare enough to sort again.
+        if (added == 1) {
+            const Reading& r = all.back();
+            const qsizetype index = firstAfter(r.x());
+            if (order_.empty()) {
+                order_.resize(std::size_t(count_));
+                std::iota(order_.begin(), order_.end(), 0u);
+            }
+            order_.insert(order_.begin() + index, quint32(first));
+            count_ = readings_.count();
+            extents_.rebuild(count_, [this](qsizetype i) -> const Reading& { return at(i); });
+            emit inserted(int(index));
+            return;
+        }
+        rebuild();
+        emit reset();
+        return;
+    }
+    if (!order_.empty())
+        for (qsizetype i = first; i < readings_.count(); ++i)
+            order_.push_back(quint32(i));
+    count_ = readings_.count();
+    extents_.appended(first, count_, [this](qsizetype i) -> const Reading& { return at(i); });
+    if (added == 1)
+        emit inserted(int(count_ - 1));
+    else
+        emit reset();
 }
 
 } // namespace vezha

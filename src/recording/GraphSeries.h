@@ -1,61 +1,66 @@
 #pragma once
 
+#include "Reading.h"
+#include "ValueExtents.h"
+
 #include <QObject>
 #include <QString>
-#include <deque>
 #include <vector>
 
 namespace vezha {
 
-// One point of the graph: x is a date-time number, y a temperature.
-struct GraphPoint {
+class Readings;
+
+// The graph's single series: the readings in ascending x order (after those of equal x when
+// added), each with a label and a colour made from it. The graph window draws it.
+class GraphSeries : public QObject {
+    Q_OBJECT
+public:
     // Colours are 0xRRGGBB, or SeriesColour: "take the series' own colour" (red).
     static constexpr quint32 SeriesColour = 0x20000000u;
     static constexpr quint32 Blue = 0x0000FFu;
 
-    double x = 0;
-    double y = 0;
-    QString label;
-    quint32 colour = SeriesColour;
-};
+    explicit GraphSeries(const Readings& readings, QObject* parent = nullptr);
 
-// The graph's single series: points kept in ascending x order, each with a label and a colour.
-// The graph window draws it.
-class GraphSeries : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
+    int count() const { return int(count_); }
+    bool isEmpty() const { return count_ == 0; }
+    // Point i in x order.
+    const Reading& at(qsizetype i) const;
+    qsizetype readingIndex(qsizetype i) const { return order_.empty() ? i : order_[std::size_t(i)]; }
+    double x(qsizetype i) const { return at(i).x(); }
+    double y(qsizetype i) const { return double(at(i).value); }
+    quint32 colour(qsizetype i) const { return colourOf(at(i)); }
+    static quint32 colourOf(const Reading& r) { return r.opened ? Blue : SeriesColour; }
+    QString label(qsizetype i) const;
 
-    // A deque: readings taken after a file was opened sort before all of its points, and go in
-    // at the front without moving a million others.
-    using Points = std::deque<GraphPoint>;
-
-    const Points& points() const { return points_; }
     // The indices [first, last) of the points with low <= x <= high: two binary searches.
     struct IndexRange {
-        std::size_t first = 0;
-        std::size_t last = 0;
-        std::size_t size() const { return last - first; }
+        qsizetype first = 0;
+        qsizetype last = 0;
+        qsizetype size() const { return last - first; }
         bool empty() const { return last == first; }
     };
-    static IndexRange indexRange(const Points& points, double low, double high);
-    IndexRange indexRange(double low, double high) const { return indexRange(points_, low, high); }
-    int count() const { return int(points_.size()); }
-
-    // Inserted where x sorts (after points of equal x); an append when x is the largest.
-    void add(GraphPoint point);
-    // Replaces every point at once (a loaded file): one sort, one notification.
-    void setPoints(Points points);
-    void setPoints(std::vector<GraphPoint> points);
-    void setPoints(std::initializer_list<GraphPoint> points);
-    void clear();
+    IndexRange indexRange(double low, double high) const;
+    qsizetype firstAtOrAfter(double x) const; // the first point with x >= `x`; count() if none
+    qsizetype firstAfter(double x) const;     // the first point with x > `x`; count() if none
+    // The values and kinds of the points [first, last): in time that does not grow with them.
+    Extent extent(qsizetype first, qsizetype last) const;
 
 signals:
-    void inserted(int index);
-    void reset();
+    void inserted(int index); // one point, where it sorts
+    void reset();             // all points replaced, or many added at once
 
 private:
-    Points points_;
+    void onAppended(qsizetype first, qsizetype count);
+    void onReset();
+    void rebuild();
+
+    const Readings& readings_;
+    qsizetype count_ = 0;
+    // The readings' indices in x order; empty while the readings came in x order, as they
+    // nearly always do.
+    std::vector<quint32> order_;
+    ValueExtents extents_;
 };
 
 } // namespace vezha

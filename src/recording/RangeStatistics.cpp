@@ -1,12 +1,15 @@
 #include "RangeStatistics.h"
 
+#include "IndexIterator.h"
+
+
 namespace vezha {
 
-RangeStatistics RangeStatistics::of(const GraphSeries::Points& points, double low, double high) {
-    const GraphSeries::IndexRange range = GraphSeries::indexRange(points, low, high);
+RangeStatistics RangeStatistics::of(const GraphSeries& series, double low, double high) {
+    const GraphSeries::IndexRange range = series.indexRange(low, high);
     return over(
-        points.begin() + qsizetype(range.first), points.begin() + qsizetype(range.last),
-        [](const GraphPoint& p) { return p.x; }, [](const GraphPoint& p) { return p.y; });
+        IndexIterator{range.first}, IndexIterator{range.last}, [&](qsizetype i) { return series.x(i); },
+        [&](qsizetype i) { return series.y(i); });
 }
 
 } // namespace vezha

@@ -24,11 +24,11 @@ struct RangeStatistics {
     // readings or when they share one time.
     std::optional<double> ratePerMinute;
 
-    static RangeStatistics of(const GraphSeries::Points& points,
+    static RangeStatistics of(const GraphSeries& series,
                               double low = -std::numeric_limits<double>::infinity(),
                               double high = std::numeric_limits<double>::infinity());
     // The same over every element of [first, last), in x order; `x(element)` and `y(element)`
-    // read them. For a copy of the points laid out closer together than the series keeps them.
+    // read them.
     template <class Iterator, class X, class Y>
     static RangeStatistics over(Iterator first, Iterator last, X x, Y y);
 };

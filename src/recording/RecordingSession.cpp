@@ -3,11 +3,12 @@
 #include "Clock.h"
 #include "Cp1251TextFile.h"
 #include "DataFileLoader.h"
+#include "DataFileOpening.h"
 #include "DateSeparatorRule.h"
 #include "DateTimeNumber.h"
 #include "DisplayList.h"
-#include "GraphSeries.h"
 #include "Prompts.h"
+#include "Readings.h"
 #include "ReadingTimers.h"
 #include "RecordLines.h"
 #include "SessionFileNames.h"
@@ -40,7 +41,12 @@ bool exists(const QString& fileName) {
 RecordingSession::RecordingSession(Parts parts, QObject* parent)
     : QObject(parent), p_(parts), files_(std::make_unique<SessionFiles>(p_.formats)),
       freshness_(std::make_unique<ReadingFreshness>()),
-      reconnect_(std::make_unique<PortReconnect>()) {}
+      reconnect_(std::make_unique<PortReconnect>()),
+      opening_(std::make_unique<DataFileOpening>(p_.formats)) {
+    openingTimer_.setInterval(std::chrono::milliseconds(100));
+    connect(&openingTimer_, &QTimer::timeout, this, &RecordingSession::openingTick);
+    connect(opening_.get(), &DataFileOpening::finished, this, &RecordingSession::openingFinished);
+}
 
 RecordingSession::~RecordingSession() = default;
 
@@ -158,10 +164,6 @@ void RecordingSession::recordSample() {
     const QString time = p_.formats.timeText(now.time());
     const QString value = TextFormats::valueText(p_.decoder.currentTemp());
 
-    // The full date-time number, as opened points have: a run across midnight goes on to the
-    // right, and readings after an opened file follow it.
-    p_.graph.add({DateTimeNumber::fromDate(today) + DateTimeNumber::fromTime(now.time()),
-                  double(p_.decoder.currentTemp()), time, GraphPoint::SeriesColour});
     const QString date = p_.formats.dateText(today);
     // Both dates move together while the log can be written; while it cannot, the log's day
     // header waits for it, and the list must not take one at every reading meanwhile.
@@ -169,7 +171,10 @@ void RecordingSession::recordSample() {
         p_.display.append(RecordLines::displayDayHeader(date));
         listDate_ = today;
     }
-    p_.display.append(RecordLines::sampleLine(time, value));
+    // With the full date as the graph's x, as opened points have: a run across midnight goes on
+    // to the right, and readings after an opened file follow it. The list's line is made from
+    // the reading, with the same time text.
+    p_.readings.append(Readings::make(today, now.time(), p_.decoder.currentTemp(), false));
 
     if (baseName_.isEmpty())
         return;
@@ -283,28 +288,98 @@ QString RecordingSession::setInterval(int seconds) {
 }
 
 void RecordingSession::openDataFile() {
+    if (opening_->isRunning())
+        return; // one file at a time; Esc stops the one being read
     const auto name = p_.prompts.openFileName(openFilter());
     if (!name)
         return;
-    p_.display.clear();
-    p_.graph.clear();
-
-    const auto file = Cp1251TextFile::readBytes(*name);
-    if (file.error) {
-        p_.prompts.error(file.error->message());
+    openingName_ = *name;
+    if (QFileInfo(*name).size() < openInBackgroundFrom) {
+        DataFileOpening::Result result = opening_->loadNow(*name);
+        if (result.fileError) {
+            p_.display.clear();
+            p_.readings.clear();
+            p_.prompts.error(result.fileError->message());
+            return;
+        }
+        showOpened(*name, std::move(result.loaded), false);
         return;
     }
-    LoadedDataFile loaded = DataFileLoader(p_.formats).load(file.bytes);
+    readingsAtOpening_ = p_.readings.count();
+    textLinesAtOpening_ = p_.display.textLines().size();
+    openingStarted_ = p_.clock.steadyNow();
+    openingShown_ = false;
+    opening_->start(*name);
+    openingTimer_.start();
+}
+
+bool RecordingSession::isOpening() const {
+    return opening_->isRunning();
+}
+
+void RecordingSession::cancelOpening() {
+    if (!opening_->isRunning())
+        return;
+    opening_->cancel();
+    openingTimer_.stop();
+    if (std::exchange(openingShown_, false))
+        emit openingProgress(-1);
+}
+
+void RecordingSession::openingTick() {
+    if (!opening_->isRunning())
+        return;
+    // A quick open shows nothing: only one that makes a person wait says how far it is.
+    if (p_.clock.steadyNow() - openingStarted_ < std::chrono::milliseconds(300))
+        return;
+    const qsizetype total = opening_->bytesTotal();
+    const int percent =
+        total > 0 ? int(std::min<qsizetype>(100, opening_->bytesDone() * 100 / total)) : 0;
+    openingShown_ = true;
+    emit openingProgress(percent);
+}
+
+void RecordingSession::openingFinished() {
+    openingTimer_.stop();
+    if (std::exchange(openingShown_, false))
+        emit openingProgress(-1);
+    DataFileOpening::Result result = opening_->take();
+    if (result.fileError) {
+        p_.display.clear();
+        p_.readings.clear();
+        p_.prompts.error(result.fileError->message());
+        return;
+    }
+    showOpened(openingName_, std::move(result.loaded), true);
+}
+
+void RecordingSession::showOpened(const QString& fileName, LoadedDataFile loaded,
+                                  bool carryRecent) {
+    if (loaded.cancelled)
+        return;
     if (loaded.caption)
         emit graphCaptionChanged(*loaded.caption);
-    p_.display.setLines(std::move(loaded.lines));
-    p_.graph.setPoints(std::move(loaded.points));
+    if (carryRecent) {
+        // Readings recorded while the file was read come after it, as they would have if it had
+        // opened at once.
+        const auto offset = qsizetype(loaded.readings.readings.size());
+        for (const DisplayList::TextLine& line :
+             p_.display.textLinesSince(textLinesAtOpening_, readingsAtOpening_))
+            loaded.textLines.push_back({line.readingsBefore + offset, line.text});
+        const Readings::Set recent = p_.readings.since(readingsAtOpening_);
+        auto& into = loaded.readings;
+        into.readings.insert(into.readings.end(), recent.readings.begin(), recent.readings.end());
+        for (auto it = recent.ownTimeTexts.constBegin(); it != recent.ownTimeTexts.constEnd(); ++it)
+            into.ownTimeTexts.insert(it.key() + offset, it.value());
+    }
+    p_.display.setTextLines(std::move(loaded.textLines));
+    p_.readings.replace(std::move(loaded.readings));
 
     if (loaded.error) {
         // The line and its text in the box itself: they are what the person has to look for.
         p_.prompts.error(
             QStringLiteral("Не вдалося прочитати файл даних «%1»\nРядок %2: %3")
-                .arg(*name, QString::number(loaded.error->line), loaded.error->message));
+                .arg(fileName, QString::number(loaded.error->line), loaded.error->message));
     }
 }
 
@@ -321,9 +396,11 @@ void RecordingSession::saveAs() {
     }
     if (name->isEmpty())
         return;
-    const auto failure =
-        Cp1251TextFile::write(SessionFileNames::savedList(*name), p_.display.lines(),
-                              Cp1251TextFile::Mode::Truncate, Cp1251TextFile::Sync::Durable);
+    const DisplayList& list = p_.display;
+    const auto failure = Cp1251TextFile::write(
+        SessionFileNames::savedList(*name), list.count(),
+        [&list](qsizetype index) { return list.line(index); }, Cp1251TextFile::Mode::Truncate,
+        Cp1251TextFile::Sync::Durable);
     if (failure)
         p_.prompts.error(failure->message());
 }
@@ -331,11 +408,12 @@ void RecordingSession::saveAs() {
 void RecordingSession::clear() {
     if (!p_.prompts.warningYesNo(kClearQuestion))
         return;
+    cancelOpening();
     baseName_.clear();
     stopPressed();
     setSaveControls(false);
-    p_.graph.clear();
     p_.display.clear();
+    p_.readings.clear();
     emit graphCaptionChanged(p_.formats.dateText(p_.clock.now().date()));
 }
 

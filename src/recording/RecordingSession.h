@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -12,11 +13,12 @@ namespace vezha {
 class Clock;
 struct OpenFailure;
 class DateSeparatorRule;
+class DataFileOpening;
 class DisplayList;
 class FrameDecoder;
-class GraphSeries;
-struct OpenFailure;
+class Readings;
 class PortReconnect;
+struct LoadedDataFile;
 class Prompts;
 class ReadingFreshness;
 class ReadingTimers;
@@ -36,8 +38,8 @@ public:
         const Clock& clock;
         Prompts& prompts;
         ReadingTimers& timers;
+        Readings& readings;
         DisplayList& display;
-        GraphSeries& graph;
     };
     explicit RecordingSession(Parts parts, QObject* parent = nullptr);
     ~RecordingSession() override;
@@ -64,6 +66,11 @@ public:
     bool valueFresh() const { return fresh_; }
     int skippedInARow() const { return skippedInARow_; }
     void openDataFile(); // the open button
+    // A large file is read on another thread; reading, recording and the windows go on meanwhile.
+    bool isOpening() const;
+    void cancelOpening(); // what was shown before stays
+    // Files from this size on are read on another thread; smaller ones at once.
+    qsizetype openInBackgroundFrom = qsizetype(4) << 20;
     void saveAs();       // save-as: the display list to name + " .txt"
     void clear();        // ends the session after a question
     // Slider position in seconds (1..3000); returns the label's text.
@@ -88,6 +95,9 @@ signals:
     void connectionChanged(bool lost);
     void freshnessChanged(bool fresh); // no frame for two seconds, or frames again
     void readingSkipped();             // the first record step of a run of stale ones
+    // A file being opened has taken a while: how far it is, in per cent; then once more when it
+    // is over (opened, failed or cancelled), with -1.
+    void openingProgress(int percent);
 
 private:
     std::optional<QString> chooseSessionName();
@@ -97,6 +107,9 @@ private:
     void beginRunOfReading();
     void updateFreshness();
     void askPortBox(const QString& portName, const OpenFailure& failure);
+    void openingTick();
+    void openingFinished();
+    void showOpened(const QString& fileName, LoadedDataFile loaded, bool carryRecent);
 
     Parts p_;
     QString baseName_;
@@ -106,6 +119,14 @@ private:
     std::unique_ptr<SessionFiles> files_;
     std::unique_ptr<ReadingFreshness> freshness_;
     std::unique_ptr<PortReconnect> reconnect_;
+    std::unique_ptr<DataFileOpening> opening_;
+    QTimer openingTimer_;
+    QString openingName_;
+    std::chrono::steady_clock::time_point openingStarted_;
+    bool openingShown_ = false; // its progress is on show
+    // What was recorded while a file was being opened goes after it, as if it came after.
+    qsizetype readingsAtOpening_ = 0;
+    std::size_t textLinesAtOpening_ = 0;
     bool pollsReported_ = false; // until they are, every record step records, as before
     bool fresh_ = true;          // as last announced
     int skippedInARow_ = 0;

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <iterator>
+
 namespace vezha {
 
 namespace {
@@ -15,7 +17,28 @@ QChar firstChar(const QString& text) {
     return text.isEmpty() ? QChar() : text.front();
 }
 
-void appendNumber(QString& out, int value, int width) {
+// A text short enough for the stack: a time made to be compared, not kept.
+struct ShortText {
+    char16_t chars[64];
+    qsizetype size = 0;
+    bool overflow = false;
+
+    ShortText& operator+=(QChar c) {
+        if (size < qsizetype(std::size(chars)))
+            chars[size++] = c.unicode();
+        else
+            overflow = true;
+        return *this;
+    }
+    ShortText& operator+=(QStringView text) {
+        for (QChar c : text)
+            *this += c;
+        return *this;
+    }
+    QStringView view() const { return QStringView(chars, size); }
+};
+
+template <class Out> void appendNumber(Out& out, int value, int width) {
     if (value < 0) {
         out += u'-';
         value = -value;
@@ -184,11 +207,7 @@ QString TextFormats::dateText(QDate date) const {
     return text;
 }
 
-QString TextFormats::timeText(QTime time) const {
-    if (!time.isValid())
-        return {};
-    QString text;
-    text.reserve(16);
+template <class Out> void TextFormats::writeTime(QTime time, Out& text) const {
     for (const Token& token : time_.tokens()) {
         switch (token.kind) {
         case Kind::Literal:
@@ -226,7 +245,23 @@ QString TextFormats::timeText(QTime time) const {
             break;
         }
     }
+}
+
+QString TextFormats::timeText(QTime time) const {
+    if (!time.isValid())
+        return {};
+    QString text;
+    text.reserve(16);
+    writeTime(time, text);
     return text;
+}
+
+bool TextFormats::isTimeText(QTime time, QStringView text) const {
+    if (!time.isValid())
+        return false;
+    ShortText made;
+    writeTime(time, made);
+    return !made.overflow && made.view() == text;
 }
 
 QString TextFormats::valueText(qint32 value) {

@@ -24,6 +24,8 @@ public:
 
     QString dateText(QDate date) const;
     QString timeText(QTime time) const;
+    // Whether `text` is exactly what timeText(time) gives: without making a string.
+    bool isTimeText(QTime time, QStringView text) const;
     static QString valueText(qint32 value);
     // The same into `digits`, for a caller that makes many: a view of it, nothing allocated.
     static QStringView valueText(qint32 value, char16_t (&digits)[12]);
@@ -42,6 +44,7 @@ public:
 
 private:
     bool slashBecomesDash() const;
+    template <class Out> void writeTime(QTime time, Out& text) const;
 
     LocaleFormats formats_;
     const DateSeparatorRule& rule_;

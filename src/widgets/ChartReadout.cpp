@@ -51,19 +51,14 @@ ChartReadout::ChartReadout(SeriesChart* chart, const vezha::GraphSeries& series,
 }
 
 std::optional<std::size_t> ChartReadout::nearestIndex(QPoint pixel) const {
-    // The chart's copy of the points: the same order and number as the series, each at the x it
-    // is drawn at, side by side in one array.
-    const QCPGraphDataContainer& data = *chart_->line()->data();
-    const std::size_t size = std::min(std::size_t(data.size()), series_.points().size());
+    const auto size = std::size_t(series_.count());
     if (size == 0)
         return std::nullopt;
     const QCPAxis* x = chart_->xAxis;
     const QCPAxis* y = chart_->yAxis;
-    const auto begin = data.constBegin();
-    const auto pixelX = [&](std::size_t i) { return x->coordToPixel((begin + i)->key); };
+    const auto pixelX = [&](std::size_t i) { return x->coordToPixel(chart_->keyOf(qsizetype(i))); };
     const auto firstAtOrRightOf = [&](double pixelColumn) {
-        return std::min(size,
-                        std::size_t(data.findBegin(x->pixelToCoord(pixelColumn), false) - begin));
+        return std::min(size, std::size_t(chart_->firstAtOrAfterKey(x->pixelToCoord(pixelColumn))));
     };
     // The nearest across, on either side of the pointer.
     const std::size_t right = firstAtOrRightOf(pixel.x());
@@ -84,7 +79,7 @@ std::optional<std::size_t> ChartReadout::nearestIndex(QPoint pixel) const {
     std::optional<std::size_t> nearest;
     for (std::size_t i = from; i < to; ++i) {
         const double dx = pixelX(i) - pixel.x();
-        const double dy = y->coordToPixel((begin + i)->value) - pixel.y();
+        const double dy = y->coordToPixel(series_.y(qsizetype(i))) - pixel.y();
         const double distance = dx * dx + dy * dy;
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -95,11 +90,9 @@ std::optional<std::size_t> ChartReadout::nearestIndex(QPoint pixel) const {
 }
 
 QString ChartReadout::textOf(std::size_t index) const {
-    const vezha::GraphPoint& p = series_.points().at(index);
-    const QDateTime at = vezha::DateTimeNumber::toDateTime(p.x);
-    const QString value = p.y == std::trunc(p.y) && std::abs(p.y) < 2e9
-                              ? vezha::TextFormats::valueText(qint32(p.y))
-                              : QString::number(p.y);
+    const vezha::Reading& p = series_.at(qsizetype(index));
+    const QDateTime at = vezha::DateTimeNumber::toDateTime(p.x());
+    const QString value = vezha::TextFormats::valueText(p.value);
     return QStringLiteral("%1 %2\n%3 °C")
         .arg(formats_.dateText(at.date()), formats_.timeText(at.time()), value);
 }
@@ -119,16 +112,16 @@ void ChartReadout::showAt(QPoint pixel) {
         return;
     }
     index_ = index;
-    const vezha::GraphPoint& p = series_.points()[*index];
-    const double x = chart_->displayX(p.x);
+    const double x = chart_->keyOf(qsizetype(*index));
+    const double value = series_.y(qsizetype(*index));
     vertical_->point1->setCoords(x, 0);
     vertical_->point2->setCoords(x, 1);
-    horizontal_->point1->setCoords(1, p.y);
-    horizontal_->point2->setCoords(2, p.y);
-    marker_->position->setCoords(x, p.y);
+    horizontal_->point1->setCoords(1, value);
+    horizontal_->point2->setCoords(2, value);
+    marker_->position->setCoords(x, value);
     label_->setText(textOf(*index));
     // The label sits beside the point, on the side where there is room.
-    const QPointF at(chart_->xAxis->coordToPixel(x), chart_->yAxis->coordToPixel(p.y));
+    const QPointF at(chart_->xAxis->coordToPixel(x), chart_->yAxis->coordToPixel(value));
     const bool right = at.x() < plot.center().x();
     const bool below = at.y() < plot.center().y();
     label_->setPositionAlignment((right ? Qt::AlignLeft : Qt::AlignRight) |

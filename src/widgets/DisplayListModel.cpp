@@ -15,7 +15,7 @@ int DisplayListModel::rowCount(const QModelIndex& parent) const {
 QVariant DisplayListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_)
         return {};
-    return list_.lines().at(index.row());
+    return list_.line(index.row());
 }
 
 void DisplayListModel::onAppended(int first, int count) {

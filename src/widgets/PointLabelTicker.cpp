@@ -1,12 +1,13 @@
 #include "PointLabelTicker.h"
 
+#include "SeriesChart.h"
 #include "recording/GraphSeries.h"
 
 #include <algorithm>
 
-PointLabelTicker::PointLabelTicker(const vezha::GraphSeries& series,
-                                   std::function<double(double)> displayX, const QCPAxis* axis)
-    : series_(series), displayX_(std::move(displayX)), axis_(axis) {}
+PointLabelTicker::PointLabelTicker(const SeriesChart& chart, const vezha::GraphSeries& series,
+                                   const QCPAxis* axis)
+    : chart_(chart), series_(series), axis_(axis) {}
 
 void PointLabelTicker::generate(const QCPRange& range, const QLocale&, QChar, int,
                                 QVector<double>& ticks, QVector<double>* subTicks,
@@ -18,35 +19,31 @@ void PointLabelTicker::generate(const QCPRange& range, const QLocale&, QChar, in
         tickLabels->clear();
     widthUsed_ = axis_->axisRect()->width();
 
-    const auto& points = series_.points();
     // Display positions grow with x (clamping keeps the order), so points can be searched by it.
-    const auto firstAtOrAfter = [&](double key) {
-        return std::partition_point(points.begin(), points.end(), [&](const vezha::GraphPoint& p) {
-            return displayX_(p.x) < key;
-        });
-    };
+    const qsizetype count = series_.count();
     const QFontMetrics metrics(axis_->tickLabelFont());
-    auto it = firstAtOrAfter(range.lower);
+    qsizetype it = chart_.firstAtOrAfterKey(range.lower);
     double lastPixel = 0;
     double lastHalfWidth = 0;
-    while (it != points.end()) {
-        const double key = displayX_(it->x);
+    while (it < count) {
+        const double key = chart_.keyOf(it);
         if (key > range.upper)
             break;
         const double pixel = axis_->coordToPixel(key);
-        const double halfWidth = metrics.horizontalAdvance(it->label) / 2.0;
+        const QString label = series_.label(it);
+        const double halfWidth = metrics.horizontalAdvance(label) / 2.0;
         double nextPixel;
         if (ticks.isEmpty() || pixel - lastPixel >= lastHalfWidth + halfWidth + gap) {
             ticks.append(key);
             if (tickLabels)
-                tickLabels->append(it->label);
+                tickLabels->append(label);
             lastPixel = pixel;
             lastHalfWidth = halfWidth;
             nextPixel = pixel + 2 * halfWidth + gap; // assume the next label is as wide
         } else {
             nextPixel = lastPixel + lastHalfWidth + halfWidth + gap; // this one is wider
         }
-        const auto next = firstAtOrAfter(axis_->pixelToCoord(nextPixel));
+        const qsizetype next = chart_.firstAtOrAfterKey(axis_->pixelToCoord(nextPixel));
         it = next > it ? next : it + 1;
     }
 }

@@ -2,11 +2,10 @@
 
 #include <qcustomplot.h>
 
-#include <functional>
-
 namespace vezha {
 class GraphSeries;
 }
+class SeriesChart;
 
 // Ticks of the horizontal axis at the points themselves, showing their labels instead of
 // numbers. Labels are thinned so that they never overlap: after each placed label the next one is
@@ -14,7 +13,7 @@ class GraphSeries;
 // on the number of points.
 class PointLabelTicker final : public QCPAxisTicker {
 public:
-    PointLabelTicker(const vezha::GraphSeries& series, std::function<double(double)> displayX,
+    PointLabelTicker(const SeriesChart& chart, const vezha::GraphSeries& series,
                      const QCPAxis* axis);
 
     void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
@@ -26,8 +25,8 @@ public:
     static constexpr int gap = 12; // pixels between neighbouring labels
 
 private:
+    const SeriesChart& chart_;
     const vezha::GraphSeries& series_;
-    std::function<double(double)> displayX_;
     const QCPAxis* axis_;
     int widthUsed_ = -1;
 };

@@ -1,7 +1,7 @@
 #include "SeriesChart.h"
 
-#include "PointGraph.h"
 #include "PointLabelTicker.h"
+#include "ReadingsPlot.h"
 #include "recording/GraphSeries.h"
 
 #include <algorithm>
@@ -13,14 +13,12 @@ SeriesChart::SeriesChart(const vezha::GraphSeries& series, QWidget* parent)
     setBackground(Qt::white);
     legend->setVisible(false);
 
-    line_ = addGraph();
-    line_->setPen(QPen(Qt::red));
-    line_->setLineStyle(QCPGraph::lsLine);
-    line_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
-    line_->setAdaptiveSampling(true);
+    // Registers itself with the chart, as addGraph() would.
+    plot_ = new ReadingsPlot(
+        xAxis, yAxis, series, [this](qsizetype i) { return keyOf(i); },
+        [this](double key) { return firstAtOrAfterKey(key); });
 
-    ticker_ = QSharedPointer<PointLabelTicker>::create(
-        series, [this](double x) { return displayX(x); }, xAxis);
+    ticker_ = QSharedPointer<PointLabelTicker>::create(*this, series, xAxis);
     xAxis->setScaleType(QCPAxis::stLogarithmic);
     xAxis->setTicker(ticker_);
     xAxis->setSubTicks(false);
@@ -44,110 +42,41 @@ SeriesChart::SeriesChart(const vezha::GraphSeries& series, QWidget* parent)
     onReset();
 }
 
-QColor SeriesChart::colourOf(quint32 colour) {
-    if (colour == vezha::GraphPoint::SeriesColour)
-        return Qt::red;
-    return QColor::fromRgb(QRgb(colour & 0xFFFFFFu));
-}
-
 double SeriesChart::smallestPositiveX() const {
-    const auto& points = series_.points();
-    const auto positive = std::partition_point(points.begin(), points.end(),
-                                               [](const vezha::GraphPoint& p) { return p.x <= 0; });
-    return positive == points.end() ? 1.0 : positive->x;
+    const qsizetype positive = series_.firstAfter(0);
+    return positive == series_.count() ? 1.0 : series_.x(positive);
 }
 
-QCPGraph* SeriesChart::pointGraph(quint32 colour) {
-    if (QCPGraph* graph = points_.value(colour))
-        return graph;
-    // Registers itself with the chart, as addGraph() would.
-    QCPGraph* graph = new PointGraph(xAxis, yAxis);
-    const QColor c = colourOf(colour);
-    graph->setLineStyle(QCPGraph::lsNone);
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(c), QBrush(c), 3));
-    graph->setAdaptiveSampling(true);
-    points_.insert(colour, graph);
-    return graph;
+double SeriesChart::keyOf(qsizetype index) const {
+    return displayX(series_.x(index));
 }
 
-namespace {
-
-// Puts `point` at `index` of the line's points. Readings taken after a file was opened go near
-// the front of a million points: there the container keeps room, so the few points before the
-// new one move down by one instead of everything after it moving up.
-void insertAt(QCPGraphDataContainer& data, int index, const QCPGraphData& point) {
-    const int size = data.size();
-    if (index <= 0 || index >= size / 2) {
-        data.add(point); // appends and prepends are cheap; near the end the tail is short
-        return;
-    }
-    QCPGraphData room = *data.constBegin();
-    room.key -= 1; // sorts first, so the container takes it at the front
-    data.add(room);
-    std::move(data.begin() + 1, data.begin() + 1 + index, data.begin());
-    *(data.begin() + index) = point;
+qsizetype SeriesChart::firstAtOrAfterKey(double key) const {
+    // Points at or before the date-time numbers' zero are all drawn at the left edge, which is
+    // left of every other point.
+    if (key <= leftEdge_)
+        return 0;
+    return series_.firstAtOrAfter(key);
 }
 
-} // namespace
-
-void SeriesChart::onInserted(int index) {
-    const auto& points = series_.points();
-    const vezha::GraphPoint& p = points.at(std::size_t(index));
-    // Points at the left edge share one x and must keep their order before the first positive
-    // one, and they move with the edge: rare enough to redo the whole set.
-    if (p.x <= 0 || (points.front().x <= 0 && smallestPositiveX() != leftEdge_)) {
-        setAllPoints();
-        if (defaultView_)
-            fitRange();
-        scheduleReplot();
-        return;
-    }
+void SeriesChart::onInserted() {
     leftEdge_ = smallestPositiveX();
-    const double x = displayX(p.x);
-    insertAt(*line_->data(), index, QCPGraphData(x, p.y));
-    pointGraph(p.colour)->addData(x, p.y);
     if (defaultView_)
         fitRange();
     scheduleReplot();
 }
 
 void SeriesChart::onReset() {
-    setAllPoints();
+    leftEdge_ = smallestPositiveX();
     // New points altogether (a file opened, the graph cleared): shown whole.
     showDefaultView();
-}
-
-void SeriesChart::setAllPoints() {
-    leftEdge_ = smallestPositiveX();
-    const auto& points = series_.points();
-    QVector<QCPGraphData> all(qsizetype(points.size()));
-    QCPGraphData* out = all.data();
-    bool oneColour = true;
-    const quint32 firstColour = points.empty() ? 0 : points.front().colour;
-    for (const auto& p : points) {
-        *out++ = QCPGraphData(displayX(p.x), p.y);
-        oneColour = oneColour && p.colour == firstColour;
-    }
-    line_->data()->set(all, true);
-    for (auto it = points_.begin(); it != points_.end(); ++it)
-        it.value()->data()->clear();
-    if (oneColour && !points.empty()) {
-        // A loaded file is all of one colour: its squares are the line's points.
-        pointGraph(points.front().colour)->data()->set(all, true);
-    } else {
-        QHash<quint32, QVector<QCPGraphData>> byColour;
-        for (qsizetype i = 0; i < all.size(); ++i)
-            byColour[points[std::size_t(i)].colour].append(all[i]);
-        for (auto it = byColour.begin(); it != byColour.end(); ++it)
-            pointGraph(it.key())->data()->set(it.value(), true);
-    }
 }
 
 void SeriesChart::showDefaultView() {
     const bool wasDefault = defaultView_;
     defaultView_ = true;
     yAxis->setRange(yMinimum, yMaximum);
-    if (series_.points().empty())
+    if (series_.isEmpty())
         xAxis->setRange(0.1, 1);
     else
         fitRange();
@@ -176,11 +105,10 @@ QCPRange SeriesChart::visibleXRange() const {
 }
 
 void SeriesChart::fitRange() {
-    const auto& points = series_.points();
-    if (points.empty())
+    if (series_.isEmpty())
         return;
-    double low = std::log(displayX(points.front().x));
-    double high = std::log(displayX(points.back().x));
+    double low = std::log(keyOf(0));
+    double high = std::log(keyOf(series_.count() - 1));
     // A little room on both sides so the squares at the ends stay inside the axes.
     const double room = high > low ? (high - low) * 0.02 : 0.1;
     xAxis->setRange(std::exp(low - room), std::exp(high + room));

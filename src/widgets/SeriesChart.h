@@ -2,13 +2,13 @@
 
 #include <qcustomplot.h>
 
-#include <QHash>
 #include <QSharedPointer>
 
 namespace vezha {
 class GraphSeries;
 }
 class PointLabelTicker;
+class ReadingsPlot;
 
 // Draws the graph series as one red line with a small square at each point in the point's own
 // colour. The vertical axis is fixed; the horizontal one is logarithmic, fits the points and shows
@@ -21,12 +21,13 @@ public:
     static constexpr double yMinimum = 412;
     static constexpr double yMaximum = 2000;
 
-    QCPGraph* line() const { return line_; }
-    QCPGraph* pointsOf(quint32 colour) const { return points_.value(colour); } // null if none
-    static QColor colourOf(quint32 colour);
+    ReadingsPlot* plot() const { return plot_; }
     // Where a point is drawn: a logarithmic axis has no place for x <= 0, so such points sit at
     // the left edge, on the smallest positive x.
     double displayX(double x) const { return x > 0 ? x : leftEdge_; }
+    double keyOf(qsizetype index) const; // where point `index` is drawn
+    // The first point drawn at `key` or to its right; the series' count if none.
+    qsizetype firstAtOrAfterKey(double key) const;
 
     // The default view: temperatures 412..2000 and every point, following new ones. Any other
     // view (zoomed, panned) stays where it is while points arrive, until the default view is
@@ -46,17 +47,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void onInserted(int index);
+    void onInserted();
     void onReset();
-    void setAllPoints(); // the line's and the squares' data from the series, all at once
     void fitRange();
     double smallestPositiveX() const;
-    QCPGraph* pointGraph(quint32 colour);
     void scheduleReplot();
 
     const vezha::GraphSeries& series_;
-    QCPGraph* line_ = nullptr;
-    QHash<quint32, QCPGraph*> points_;
+    ReadingsPlot* plot_ = nullptr;
     QSharedPointer<PointLabelTicker> ticker_;
     double leftEdge_ = 1;
     bool stale_ = false;

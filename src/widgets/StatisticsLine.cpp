@@ -33,21 +33,7 @@ void StatisticsLine::schedule() {
 void StatisticsLine::refresh() {
     pending_ = false;
     const QCPRange range = chart_->visibleXRange();
-    const auto& points = series_.points();
-    if (!points.empty() && points.front().x <= 0) {
-        // Points before the date-time numbers' zero are drawn at the left edge, so the chart's
-        // copy does not hold their x: the series itself.
-        statistics_ = vezha::RangeStatistics::of(points, range.lower, range.upper);
-    } else {
-        // The chart's copy of the points holds the same x and y, in the same order, side by side
-        // in one array: a pass over it reads a third of the memory the series would take, in
-        // order. That keeps a million points well inside a redraw's time.
-        const QCPGraphDataContainer& data = *chart_->line()->data();
-        statistics_ = vezha::RangeStatistics::over(
-            data.findBegin(range.lower, false), data.findEnd(range.upper, false),
-            [](const QCPGraphData& d) { return d.key; },
-            [](const QCPGraphData& d) { return d.value; });
-    }
+    statistics_ = vezha::RangeStatistics::of(series_, range.lower, range.upper);
     setText(textOf(statistics_));
 }
 

@@ -1,0 +1,95 @@
+#include "Readings.h"
+
+#include "RecordLines.h"
+#include "TextFormats.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace vezha {
+
+namespace {
+const qint64 kJulianDayOfZero = QDate(1899, 12, 30).toJulianDay();
+} // namespace
+
+Readings::Readings(const TextFormats& formats, QObject* parent)
+    : QObject(parent), formats_(formats) {}
+
+Readings::~Readings() = default;
+
+Reading Readings::make(const QDate& date, const QTime& time, qint32 value, bool opened) {
+    Reading r;
+    r.day = qint32(date.toJulianDay() - kJulianDayOfZero);
+    r.msOfDay = quint32(time.msecsSinceStartOfDay());
+    r.opened = opened;
+    r.value = value;
+    return r;
+}
+
+QString Readings::timeText(qsizetype index) const {
+    const Reading& r = at(index);
+    if (r.ownTimeText)
+        return ownTimeTexts_.value(index);
+    return formats_.timeText(QTime::fromMSecsSinceStartOfDay(int(r.msOfDay)));
+}
+
+QString Readings::dateText(qsizetype index) const {
+    const Reading& r = at(index);
+    const auto known = dayTexts_.constFind(r.day);
+    if (known != dayTexts_.constEnd())
+        return *known;
+    return formats_.dateText(QDate::fromJulianDay(kJulianDayOfZero + r.day));
+}
+
+QString Readings::label(qsizetype index) const {
+    if (!at(index).opened)
+        return timeText(index);
+    return dateText(index) + u' ' + timeText(index);
+}
+
+QString Readings::sampleLine(qsizetype index) const {
+    return RecordLines::sampleLine(timeText(index), TextFormats::valueText(at(index).value));
+}
+
+void Readings::append(const Reading& reading) {
+    readings_.push_back(reading);
+    emit appended(count() - 1, 1);
+}
+
+Readings::Set Readings::since(qsizetype first) const {
+    Set set;
+    if (first >= count())
+        return set;
+    set.readings.assign(readings_.begin() + first, readings_.end());
+    for (auto it = ownTimeTexts_.constBegin(); it != ownTimeTexts_.constEnd(); ++it) {
+        if (it.key() >= first)
+            set.ownTimeTexts.insert(it.key() - first, it.value());
+    }
+    set.dayTexts = dayTexts_;
+    return set;
+}
+
+void Readings::append(const Set& more) {
+    if (more.readings.empty())
+        return;
+    const qsizetype first = count();
+    readings_.insert(readings_.end(), more.readings.begin(), more.readings.end());
+    for (auto it = more.ownTimeTexts.constBegin(); it != more.ownTimeTexts.constEnd(); ++it)
+        ownTimeTexts_.insert(first + it.key(), it.value());
+    for (auto it = more.dayTexts.constBegin(); it != more.dayTexts.constEnd(); ++it)
+        dayTexts_.insert(it.key(), it.value());
+    emit appended(first, qsizetype(more.readings.size()));
+}
+
+void Readings::replace(Set set) {
+    readings_ = std::move(set.readings);
+    ownTimeTexts_ = std::move(set.ownTimeTexts);
+    dayTexts_ = std::move(set.dayTexts);
+    emit reset();
+}
+
+void Readings::clear() {
+    replace({});
+}
+
+} // namespace vezha

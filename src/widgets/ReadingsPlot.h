@@ -1,0 +1,49 @@
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <functional>
+
+namespace vezha {
+class GraphSeries;
+}
+
+// Draws the graph series: one red line through the points, and a small square at each point in
+// the point's own colour. Where more points than pixels are in view, each pixel column is drawn
+// from the lowest and highest value of the points it holds, which the series finds without going
+// through them: a redraw costs what the picture holds, not what the file holds.
+class ReadingsPlot final : public QCPAbstractPlottable {
+    Q_OBJECT
+public:
+    // `keyOf(i)` gives the key (horizontal coordinate) point i is drawn at; `firstAtOrAfter(key)`
+    // the first point drawn at that key or to the right of it.
+    ReadingsPlot(QCPAxis* keyAxis, QCPAxis* valueAxis, const vezha::GraphSeries& series,
+                 std::function<double(qsizetype)> keyOf,
+                 std::function<qsizetype(double)> firstAtOrAfter);
+
+    // Above this many points per pixel of the axis, the points are drawn by columns.
+    static constexpr int densePerPixel = 2;
+    static constexpr double squareSize = 3;
+
+    static QColor colourOf(quint32 colour);
+
+    double selectTest(const QPointF& pos, bool onlySelectable,
+                      QVariant* details = nullptr) const override;
+    QCPRange getKeyRange(bool& foundRange,
+                         QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+    QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
+                           const QCPRange& inKeyRange = QCPRange()) const override;
+
+protected:
+    void draw(QCPPainter* painter) override;
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+
+private:
+    void drawEach(QCPPainter* painter, qsizetype first, qsizetype last);
+    void drawColumns(QCPPainter* painter, qsizetype first, qsizetype last, const QRect& rect);
+    double valuePixel(double value) const;
+
+    const vezha::GraphSeries& series_;
+    std::function<double(qsizetype)> keyOf_;
+    std::function<qsizetype(double)> firstAtOrAfter_;
+};
