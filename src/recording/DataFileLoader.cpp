@@ -127,9 +127,10 @@ LoadedDataFile DataFileLoader::load(QByteArrayView bytes) const {
 LoadedDataFile DataFileLoader::load(QByteArrayView bytes, Control control) const {
     const PartReader reader(formats_, control);
     const qsizetype size = bytes.size();
-    int wanted = parts > 0 ? parts : int(std::max(1u, std::thread::hardware_concurrency()));
-    wanted = int(std::clamp<qsizetype>(std::min<qsizetype>(wanted, size / kSmallestPart), 1,
-                                       parts > 0 ? parts : kMostParts));
+    const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
+    const int wanted =
+        parts > 0 ? parts
+                  : int(std::clamp<qsizetype>(std::min(cores, size / kSmallestPart), 1, kMostParts));
 
     // Parts begin where records begin; a file whose records cannot be found there is read whole.
     std::vector<Part> all(1);

@@ -42,7 +42,8 @@ public:
     LoadedDataFile load(QByteArrayView bytes) const;
     LoadedDataFile load(QByteArrayView bytes, Control control) const;
 
-    int parts = 0; // how many parts a large file is read in; 0: one a core
+    // How many parts a file is read in; 0: one a core for a large file, one for a small one.
+    int parts = 0;
 
 private:
     const TextFormats& formats_;

@@ -5,11 +5,13 @@
 #include "recording/CsvWriter.h"
 
 #include "QtPrinters.h"
+#include "ShownReadings.h"
 #include "recording/DateSeparatorRule.h"
 #include "recording/DateTimeNumber.h"
 #include "recording/TextFormats.h"
 
 #include <QTextCodec>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace vezha;
@@ -20,16 +22,13 @@ double at(QDate date, QTime time) {
     return DateTimeNumber::fromDate(date) + DateTimeNumber::fromTime(time);
 }
 
-GraphPoint point(QDate date, QTime time, double y) {
-    return {at(date, time), y, QStringLiteral("label"), GraphPoint::Blue};
-}
 
 const QByteArray kHeader = "datetime,temperature_c\r\n";
 
 } // namespace
 
 TEST(CsvExport, noPointsGiveTheHeaderAlone) {
-    EXPECT_EQ(CsvExport::fromPoints({}), kHeader);
+    EXPECT_EQ(CsvExport::fromPoints(SeriesRig().series()), kHeader);
 }
 
 struct RowCase {
@@ -44,8 +43,10 @@ class CsvRow : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(CsvRow, fromAPointAndFromADateAndTime) {
     const RowCase& c = GetParam();
-    GraphSeries::Points points{point(c.date, c.time, c.temperature)};
-    EXPECT_EQ(CsvExport::fromPoints(points), kHeader + c.row);
+    if (c.temperature == std::trunc(c.temperature)) { // the graph holds whole degrees
+        const SeriesRig points{{at(c.date, c.time), qint32(c.temperature)}};
+        EXPECT_EQ(CsvExport::fromPoints(points.series()), kHeader + c.row);
+    }
     CsvWriter writer;
     writer.add(c.date, c.time, c.temperature);
     EXPECT_EQ(writer.bytes(), kHeader + c.row);
@@ -71,15 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvExport, aRangeTakesExactlyThePointsInsideItEndsIncluded) {
-    GraphSeries::Points points;
+    SeriesRig points;
     for (int minute = 0; minute < 10; ++minute)
-        points.push_back(point(QDate(2026, 12, 14), QTime(9, minute), 1000 + minute));
-    const QByteArray csv = CsvExport::fromPoints(points, at(QDate(2026, 12, 14), QTime(9, 3)),
+        points.add(at(QDate(2026, 12, 14), QTime(9, minute)), 1000 + minute);
+    const QByteArray csv = CsvExport::fromPoints(points.series(), at(QDate(2026, 12, 14), QTime(9, 3)),
                                                  at(QDate(2026, 12, 14), QTime(9, 5, 30)));
     EXPECT_EQ(csv, kHeader + "2026-12-14T09:03:00,1003\r\n"
                              "2026-12-14T09:04:00,1004\r\n"
                              "2026-12-14T09:05:00,1005\r\n");
-    EXPECT_EQ(CsvExport::fromPoints(points, 50000, 60000), kHeader);
+    EXPECT_EQ(CsvExport::fromPoints(points.series(), 50000, 60000), kHeader);
 }
 
 TEST(CsvExport, aTwoDayDataFileGivesItsRowsByteForByte) {

@@ -89,10 +89,7 @@ protected:
     QTemporaryDir dir;
     SessionRig rig;
 
-    void open(const QString& path) {
-        rig.prompts.openAnswers.enqueue(path);
-        rig.session.openDataFile();
-    }
+    void open(const QString& path) { rig.open(path); }
 };
 
 TEST_P(OpeningABadDataFile, givesOneClearErrorAndLeavesTheSessionWorking) {

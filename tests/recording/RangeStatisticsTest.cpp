@@ -2,6 +2,7 @@
 // the rate between the first and the last reading.
 #include "recording/RangeStatistics.h"
 
+#include "ShownReadings.h"
 #include "recording/DateTimeNumber.h"
 
 #include <QDateTime>
@@ -19,12 +20,9 @@ double minute(double m) {
 } // 09:00 + m minutes
 
 // Five readings over four minutes.
-GraphSeries::Points fivePoints() {
-    GraphSeries::Points points;
-    const double ys[] = {1000, 1100, 900, 1300, 1200};
-    for (int i = 0; i < 5; ++i)
-        points.push_back({minute(i), ys[i], QString(), GraphPoint::Blue});
-    return points;
+SeriesRig fivePoints() {
+    return {{minute(0), 1000}, {minute(1), 1100}, {minute(2), 900}, {minute(3), 1300},
+            {minute(4), 1200}};
 }
 
 constexpr double kAll = std::numeric_limits<double>::infinity();
@@ -48,7 +46,7 @@ class RangeStatisticsCases : public ::testing::TestWithParam<StatisticsCase> {};
 
 TEST_P(RangeStatisticsCases, overFiveReadings) {
     const StatisticsCase& c = GetParam();
-    const RangeStatistics s = RangeStatistics::of(fivePoints(), c.low, c.high);
+    const RangeStatistics s = RangeStatistics::of(fivePoints().series(), c.low, c.high);
     EXPECT_EQ(s.count, c.count);
     if (c.count == 0)
         return;
@@ -81,17 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RangeStatistics, theFirstOfEqualExtremesGivesItsTime) {
-    GraphSeries::Points points;
+    SeriesRig points;
     for (int i = 0; i < 4; ++i)
-        points.push_back({minute(i), i % 2 ? 1500.0 : 800.0, QString(), GraphPoint::Blue});
-    const RangeStatistics s = RangeStatistics::of(points);
+        points.add(minute(i), i % 2 ? 1500 : 800);
+    const RangeStatistics s = RangeStatistics::of(points.series());
     EXPECT_DOUBLE_EQ(s.minimumX, minute(0));
     EXPECT_DOUBLE_EQ(s.maximumX, minute(1));
 }
 
 TEST(RangeStatistics, readingsOfOneTimeHaveNoRate) {
-    GraphSeries::Points points{{minute(1), 900, {}, 0}, {minute(1), 1000, {}, 0}};
-    const RangeStatistics s = RangeStatistics::of(points);
+    const SeriesRig points{{minute(1), 900}, {minute(1), 1000}};
+    const RangeStatistics s = RangeStatistics::of(points.series());
     EXPECT_EQ(s.count, 2);
     EXPECT_FALSE(s.ratePerMinute);
     EXPECT_EQ(s.mean, 950);

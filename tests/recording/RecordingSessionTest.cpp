@@ -3,6 +3,7 @@
 
 #include "QtPrinters.h"
 #include "SessionRig.h"
+#include "ShownReadings.h"
 #include "acquisition/SerialDevice.h"
 
 #include <QCoreApplication>
@@ -68,11 +69,10 @@ TEST_F(RecordingSessionTest, freshStartWritesHeadersAndTheFirstSampleOneInterval
     EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", L1, L2, "10:00:01   -   1000"}));
     EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000"}));
     ASSERT_EQ(graph.count(), 1);
-    const GraphPoint& p = graph.points()[0];
-    EXPECT_DOUBLE_EQ(p.x, 46371 + (10 * 3600 + 1) / 86400.0); // 15.12.2026 is day 46371
-    EXPECT_EQ(p.y, 1000);
-    EXPECT_EQ(p.label, "10:00:01");
-    EXPECT_EQ(p.colour, GraphPoint::SeriesColour);
+    EXPECT_DOUBLE_EQ(graph.x(0), 46371 + (10 * 3600 + 1) / 86400.0); // 15.12.2026 is day 46371
+    EXPECT_EQ(graph.y(0), 1000);
+    EXPECT_EQ(graph.label(0), "10:00:01");
+    EXPECT_EQ(graph.colour(0), GraphSeries::SeriesColour);
 }
 
 TEST_F(RecordingSessionTest, repeatPressesRecordAtOnceAndEnableSaving) {
@@ -121,10 +121,10 @@ TEST_F(RecordingSessionTest, aDayChangeAddsOneDayHeaderToListAndLogAndNoneToTheD
     EXPECT_EQ(session.sessionDate(), QDate(2026, 12, 16));
     // The graph goes on to the right across midnight: the new day's readings follow in order.
     ASSERT_EQ(graph.count(), 3);
-    EXPECT_EQ(graph.points()[0].label, "23:59:59");
-    EXPECT_EQ(graph.points()[1].label, "00:00:01");
-    EXPECT_EQ(graph.points()[2].label, "00:00:02");
-    EXPECT_DOUBLE_EQ(graph.points()[1].x, 46372 + 1 / 86400.0);
+    EXPECT_EQ(graph.label(0), "23:59:59");
+    EXPECT_EQ(graph.label(1), "00:00:01");
+    EXPECT_EQ(graph.label(2), "00:00:02");
+    EXPECT_DOUBLE_EQ(graph.x(1), 46372 + 1 / 86400.0);
 }
 
 TEST_F(RecordingSessionTest, aReadingAtMidnightTakesDateTimeAndXFromOneClockReading) {
@@ -135,8 +135,8 @@ TEST_F(RecordingSessionTest, aReadingAtMidnightTakesDateTimeAndXFromOneClockRead
     session.recordSample();
     EXPECT_EQ(data(), cp1251({"15.12.2026", "23:59:59", "1000"}));
     ASSERT_EQ(graph.count(), 1);
-    EXPECT_GT(graph.points()[0].x, 46371.99);
-    EXPECT_LT(graph.points()[0].x, 46372); // the date of the same reading, not the next day's
+    EXPECT_GT(graph.x(0), 46371.99);
+    EXPECT_LT(graph.x(0), 46372); // the date of the same reading, not the next day's
 }
 
 TEST_F(RecordingSessionTest, cancellingTheSaveDialogSetsUpNothingAndStartsNoReading) {
@@ -340,7 +340,7 @@ TEST_F(RecordingSessionTest, openingTwoRecordsOfOneDayShowsHeadersSamplesAndBlue
     writeFile(base("old.grf"),
               cp1251({"14.12.2026", "09:30:00", "0042", "14.12.2026", "09:31:00", "1500"}));
     display.append("stale");
-    graph.add({0.5, 1, "stale"});
+    readings.append(ShownReadings::at(0.5, 1));
     prompts.openAnswers.enqueue(base("old.grf"));
     session.openDataFile();
     EXPECT_EQ(prompts.count("error:"), 0) << prompts.asked.join('\n').toStdString();
@@ -349,11 +349,10 @@ TEST_F(RecordingSessionTest, openingTwoRecordsOfOneDayShowsHeadersSamplesAndBlue
                            "09:31:00   -   1500", QString(31, '-')}));
     EXPECT_EQ(captionSeen, "14.12.2026");
     ASSERT_EQ(graph.count(), 2);
-    const GraphPoint& p = graph.points()[0];
-    EXPECT_EQ(p.colour, GraphPoint::Blue);
-    EXPECT_EQ(p.label, "14.12.2026 09:30:00");
-    EXPECT_DOUBLE_EQ(p.x, 46370 + 9.5 / 24); // 14.12.2026 is day 46370 after 30.12.1899
-    EXPECT_EQ(p.y, 42);
+    EXPECT_EQ(graph.colour(0), GraphSeries::Blue);
+    EXPECT_EQ(graph.label(0), "14.12.2026 09:30:00");
+    EXPECT_DOUBLE_EQ(graph.x(0), 46370 + 9.5 / 24); // 14.12.2026 is day 46370 after 30.12.1899
+    EXPECT_EQ(graph.y(0), 42);
 }
 
 TEST_F(RecordingSessionTest, readingsRecordedAfterOpeningAFileFollowItsPoints) {
@@ -364,17 +363,17 @@ TEST_F(RecordingSessionTest, readingsRecordedAfterOpeningAFileFollowItsPoints) {
     session.openDataFile();
     tick(1500); // 15.12.2026 10:00:01
     ASSERT_EQ(graph.count(), 3);
-    EXPECT_EQ(graph.points()[0].label, "14.12.2026 09:30:00");
-    EXPECT_EQ(graph.points()[1].label, "15.12.2026 09:59:00");
-    EXPECT_EQ(graph.points()[2].label, "10:00:01");
-    EXPECT_EQ(graph.points()[2].colour, GraphPoint::SeriesColour);
+    EXPECT_EQ(graph.label(0), "14.12.2026 09:30:00");
+    EXPECT_EQ(graph.label(1), "15.12.2026 09:59:00");
+    EXPECT_EQ(graph.label(2), "10:00:01");
+    EXPECT_EQ(graph.colour(2), GraphSeries::SeriesColour);
 }
 
 TEST_F(RecordingSessionTest, cancellingTheOpenDialogChangesNothing) {
     display.append("kept");
-    graph.add({0.5, 1, "kept"});
+    readings.append(ShownReadings::at(0.5, 1));
     session.openDataFile();
-    EXPECT_EQ(display.lines(), QStringList{"kept"});
+    EXPECT_EQ(display.lines(), (QStringList{"kept", "12:00:00   -   1"}));
     EXPECT_EQ(graph.count(), 1);
     EXPECT_TRUE(captionSeen.isEmpty());
 }
@@ -392,9 +391,54 @@ TEST_F(RecordingSessionTest, aBadFileIsReportedWithItsLineInTheBoxAndTheRecordsB
     EXPECT_EQ(graph.count(), 1);
 }
 
+// A large file is read on another thread while reading goes on; what is recorded meanwhile comes
+// after the file, as it would have if the file had opened at once.
+TEST_F(RecordingSessionTest, readingsRecordedWhileAFileOpensFollowIt) {
+    writeFile(base("old.grf"),
+              cp1251({"14.12.2026", "09:30:00", "1000", "14.12.2026", "09:31:00", "1001"}));
+    session.openInBackgroundFrom = 1;
+    startSession();
+    tick(1500); // 10:00:01, before the open
+    prompts.openAnswers.enqueue(base("old.grf"));
+    session.openDataFile();
+    ASSERT_TRUE(session.isOpening());
+    tick(1501); // 10:00:02, while it opens
+    ASSERT_TRUE(waitForOpening());
+    EXPECT_EQ(prompts.count("error:"), 0);
+    EXPECT_EQ(display.lines(),
+              (QStringList{"------- 14.12.2026 -------", H1, H2, "09:30:00   -   1000",
+                           "09:31:00   -   1001", QString(31, '-'), "10:00:02   -   1501"}));
+    EXPECT_EQ(captionSeen, "14.12.2026");
+    ASSERT_EQ(graph.count(), 3);
+    EXPECT_EQ(graph.label(2), "10:00:02");
+    tick(1502);
+    EXPECT_EQ(display.lines().last(), "10:00:03   -   1502");
+    EXPECT_TRUE(data().endsWith(cp1251({"15.12.2026", "10:00:03", "1502"})));
+}
+
+TEST_F(RecordingSessionTest, cancellingAnOpenLeavesWhatWasShown) {
+    writeFile(base("old.grf"), cp1251({"14.12.2026", "09:30:00", "1000"}));
+    session.openInBackgroundFrom = 1;
+    display.append("kept");
+    readings.append(ShownReadings::at(0.5, 1));
+    int progressEnded = 0;
+    QObject::connect(&session, &RecordingSession::openingProgress,
+                     [&](int percent) { progressEnded += percent < 0; });
+    prompts.openAnswers.enqueue(base("old.grf"));
+    session.openDataFile();
+    session.cancelOpening();
+    EXPECT_FALSE(session.isOpening());
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(display.lines(), (QStringList{"kept", "12:00:00   -   1"}));
+    EXPECT_EQ(graph.count(), 1);
+    EXPECT_TRUE(captionSeen.isEmpty());
+    EXPECT_EQ(prompts.count("error:"), 0);
+    EXPECT_EQ(progressEnded, 0); // nothing was shown, so nothing is taken back
+}
+
 TEST_F(RecordingSessionTest, aFileThatCannotBeReadIsReportedAndLeavesListAndGraphEmpty) {
     display.append("stale");
-    graph.add({0.5, 1, "stale"});
+    readings.append(ShownReadings::at(0.5, 1));
     prompts.openAnswers.enqueue(base("missing.grf"));
     session.openDataFile();
     ASSERT_EQ(prompts.count("error:"), 1);

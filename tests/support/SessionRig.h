@@ -8,9 +8,12 @@
 #include "recording/DisplayList.h"
 #include "recording/GraphSeries.h"
 #include "recording/ReadingTimers.h"
+#include "recording/Readings.h"
 #include "recording/RecordingSession.h"
 #include "recording/TextFormats.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
 #include <chrono>
@@ -24,10 +27,11 @@ struct SessionRig {
     vezha::TextFormats formats{testLocale(), rule};
     vezha::FrameDecoder decoder;
     vezha::ReadingTimers timers;
-    vezha::DisplayList display;
-    vezha::GraphSeries graph;
+    vezha::Readings readings{formats};
+    vezha::DisplayList display{readings};
+    vezha::GraphSeries graph{readings};
     vezha::RecordingSession session{
-        {formats, rule, decoder, clock, prompts, timers, display, graph}};
+        {formats, rule, decoder, clock, prompts, timers, readings, display}};
 
     // Sets up a session under `base` (the save dialog answers it) and starts reading.
     bool start(const QString& base) {
@@ -42,6 +46,18 @@ struct SessionRig {
         session.recordSample();
     }
     int errors() const { return prompts.count(QStringLiteral("error:")); }
+    // Opens `path` through the open dialog and waits until it is shown, however it is read.
+    void open(const QString& path) {
+        prompts.openAnswers.enqueue(path);
+        session.openDataFile();
+        waitForOpening();
+    }
+    bool waitForOpening(std::chrono::seconds most = std::chrono::seconds(60)) {
+        QDeadlineTimer deadline(most);
+        while (session.isOpening() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !session.isOpening();
+    }
 
     static QByteArray bytesOf(const QString& path) {
         QFile f(path);

@@ -8,7 +8,7 @@
 #include "recording/Clock.h"
 #include "recording/DateSeparatorRule.h"
 #include "recording/DisplayList.h"
-#include "recording/GraphSeries.h"
+#include "recording/Readings.h"
 #include "recording/LocaleFormats.h"
 #include "recording/Prompts.h"
 #include "recording/ReadingTimers.h"
@@ -56,10 +56,10 @@ int main(int argc, char** argv) {
         vezha::LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
     vezha::FrameDecoder decoder;
     vezha::ReadingTimers timers;
-    vezha::DisplayList display;
-    vezha::GraphSeries graph;
+    vezha::Readings readings(formats);
+    vezha::DisplayList display(readings);
     vezha::RecordingSession session(
-        {formats, rule, decoder, clock, prompts, timers, display, graph});
+        {formats, rule, decoder, clock, prompts, timers, readings, display});
 
     session.dataPressed();
     if (session.baseName().isEmpty())
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         // The list and the graph of a long run are of no interest here.
         if (n % 1000 == 0) {
             display.clear();
-            graph.clear();
+            readings.clear();
         }
     }
 }
