@@ -21,6 +21,15 @@ double peakResidentMb() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+double residentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(status.readAll());
+    const auto match = QRegularExpression(QStringLiteral("VmRSS:\\s*(\\d+)")).match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() * 1024.0 : 0;
+}
+
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

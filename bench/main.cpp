@@ -1,5 +1,6 @@
 // Вежа's benchmark: opening, drawing, statistics, readout, CSV export, recording and saving with a
-// million records, and the CPU that reading the pyrometer takes. Run as `vezha-bench` it makes its
+// million records, opening and drawing ten million, the memory a long session takes a reading, and
+// the CPU that reading the pyrometer takes. Run as `vezha-bench` it makes its
 // input in a temporary folder, runs each measurement and prints one figure a line ("name: value
 // unit"). The measurements whose memory or CPU must start from a fresh process run in a child:
 // `vezha-bench MODE ARGS...`.
@@ -42,6 +43,8 @@
 namespace {
 
 constexpr int kMillion = 1'000'000;
+constexpr int kTenMillion = 10'000'000;
+constexpr int kSessionSteps = 100'000;
 constexpr int kThousand = 1'000;
 constexpr int kRecordSteps = 200;
 constexpr int kReplots = 9;
@@ -69,12 +72,12 @@ void settle() {
 double openFile(Windows& w, const QString& fileName, int records) {
     w.answerOpen(fileName);
     auto* model = w.form1->Memo3->model();
-    SeriesChart* chart = w.form6->Chart1;
     QElapsedTimer timer;
     timer.start();
     w.form1->BitBtn5->click();
-    // The list has three heading lines, a header a day after the first and the end line.
-    while (w.app->graph().count() < records || chart->line()->dataCount() < records ||
+    // A large file is read on other threads while the windows go on; then the list has three
+    // heading lines, a header a day after the first and the end line.
+    while (w.app->session().isOpening() || w.app->graph().count() < records ||
            model->rowCount() < w.app->display().count())
         settle();
     settle(); // what the windows left for the event loop: scrolling, the queued redraw
@@ -103,6 +106,67 @@ double floorOf(const QString& fileName, qsizetype* lines) {
     return timer.nsecsElapsed() / 1e9;
 }
 
+// The median time of a full redraw of the chart as it stands. Milliseconds.
+double replotMs(SeriesChart* chart) {
+    std::vector<double> replots;
+    for (int i = 0; i < kReplots; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        chart->replot(QCustomPlot::rpImmediateRefresh);
+        replots.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(replots);
+}
+
+// Child: open the ten-million-record file into the shown windows and redraw it, in the default
+// view and zoomed in on a tenth of it.
+int openTenMillionMode(const QString& dataFile) {
+    Windows w;
+    w.show();
+    const double open = openFile(w, dataFile, kTenMillion);
+    figure("open_10m_s", open, "s");
+    figure("open_10m_peak_mb", ProcessStats::peakResidentMb(), "MB");
+    SeriesChart* chart = w.form6->Chart1;
+    figure("replot_10m_ms", replotMs(chart), "ms");
+    const QCPRange whole = chart->xAxis->range();
+    const double ratio = whole.upper / whole.lower;
+    chart->setView(QCPRange(whole.lower * std::pow(ratio, 0.45), whole.lower * std::pow(ratio, 0.55)),
+                   chart->yAxis->range());
+    figure("replot_10m_zoomed_ms", replotMs(chart), "ms");
+    return 0;
+}
+
+// Child: a session recording 100,000 readings into files in `folder`, the windows shown; how much
+// the process grows a reading, after the first thousand have settled what is made once.
+int sessionMode(const QString& folder) {
+    Windows w;
+    w.show();
+    w.form1->TrackBar1->setValue(3000); // no timed reading gets in the way
+    w.answerSave(folder + QStringLiteral("/long"));
+    w.form1->BitBtn4->click();
+    QElapsedTimer reading;
+    reading.start();
+    while (w.form1->Edit1->text() != QStringLiteral("1000") && reading.elapsed() < 5000)
+        settle();
+    constexpr int kWarmUp = 1000;
+    double before = 0;
+    for (int i = 0; i < kWarmUp + kSessionSteps; ++i) {
+        if (i == kWarmUp) {
+            settle();
+            before = ProcessStats::residentBytes();
+        }
+        w.app->session().recordSample();
+        if (i % 1000 == 999)
+            settle(); // the windows take the news as they would between timed readings
+    }
+    settle();
+    const double after = ProcessStats::residentBytes();
+    if (w.app->graph().count() != kWarmUp + kSessionSteps || w.errors() > 0)
+        std::fprintf(stderr, "the long session went wrong\n");
+    figure("session_bytes_per_reading", (after - before) / kSessionSteps, "B");
+    return 0;
+}
+
 // Child: open the million-record file into the shown windows, then redraw and save it.
 int openMode(const QString& dataFile, const QString& folder) {
     Windows w;
@@ -113,14 +177,7 @@ int openMode(const QString& dataFile, const QString& folder) {
     figure("open_1m_peak_mb", peak, "MB");
 
     SeriesChart* chart = w.form6->Chart1;
-    std::vector<double> replots;
-    for (int i = 0; i < kReplots; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        chart->replot(QCustomPlot::rpImmediateRefresh);
-        replots.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    figure("replot_1m_ms", median(replots), "ms");
+    figure("replot_1m_ms", replotMs(chart), "ms");
 
     // The statistics line for a changed view: the whole file, then views of most of it (a
     // million points at worst, never fewer than about 800,000).
@@ -368,6 +425,28 @@ int all() {
             recordSteps(memoryFolder.path(), "record_step_nosync_us", "record_growth_nosync") && ok;
 
     ok = run({QStringLiteral("reading")}) && ok;
+
+    // A session's growth, in a memory folder where the files cost no disk time.
+    const QString sessionFolder = memoryFolder.isValid() ? memoryFolder.path() : folder.path();
+    ok = run({QStringLiteral("session"), sessionFolder}) && ok;
+
+    // Four months at one reading a second, written by the program's own writer, then opened.
+    {
+        vezha::DateSeparatorRule rule;
+        const vezha::TextFormats formats(benchLocale(), rule);
+        const QString tenMillion = folder.filePath(QStringLiteral("ten-million.grf"));
+        QElapsedTimer writing;
+        writing.start();
+        if (DataFiles::writeDataFile(tenMillion, kTenMillion, formats)) {
+            std::fprintf(stderr, "wrote %s (%lld MB) in %.1f s\n", qPrintable(tenMillion),
+                         static_cast<long long>(QFileInfo(tenMillion).size() >> 20),
+                         writing.nsecsElapsed() / 1e9);
+            ok = run({QStringLiteral("open10m"), tenMillion}) && ok;
+        } else {
+            ok = false;
+        }
+        QFile::remove(tenMillion);
+    }
     return ok ? 0 : 1;
 }
 
@@ -383,11 +462,15 @@ int main(int argc, char** argv) {
         return recordMode(args[2], args[3].toInt(), args[4], qPrintable(args[5]));
     if (mode == QStringLiteral("reading"))
         return readingMode();
+    if (mode == QStringLiteral("session") && args.size() == 3)
+        return sessionMode(args[2]);
+    if (mode == QStringLiteral("open10m") && args.size() == 3)
+        return openTenMillionMode(args[2]);
     if (mode == QStringLiteral("files") && args.size() == 3) // the input alone, for profiling
         return QDir().mkpath(args[2]) && makeFiles(QDir(args[2])) ? 0 : 1;
     if (mode.isEmpty())
         return all();
     std::fprintf(stderr, "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading | "
-                         "files DIR]\n");
+                         "session DIR | open10m FILE | files DIR]\n");
     return 2;
 }

@@ -178,8 +178,8 @@ void TestDeviceFaults::deviceVanishingWithReconnectOffStopsReadingAndKeepsWhatWa
     for (const QString& line : recorded)
         QCOMPARE(line, sampleAt1020 + "1000");
     QCOMPARE(rig.app->graph().count(), recorded.size());
-    for (const vezha::GraphPoint& point : rig.app->graph().points())
-        QCOMPARE(point.y, 1000.0);
+    for (int i = 0; i < rig.app->graph().count(); ++i)
+        QCOMPARE(rig.app->graph().y(i), 1000.0);
 
     const auto log = vezha::Cp1251TextFile::read(rig.base() + ".txt");
     QVERIFY(!log.error);

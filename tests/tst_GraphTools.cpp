@@ -2,6 +2,8 @@
 // statistics of the visible range, the exports (CSV, PNG, PDF, printer) and the main window's
 // menu items for them. Offscreen, with the real windows.
 #include "AppRig.h"
+#include "ShownReadings.h"
+#include "recording/Readings.h"
 #include "Cp1251Bytes.h"
 #include "Unit1.h"
 #include "Unit6.h"
@@ -25,7 +27,6 @@
 #include <QTextCodec>
 #include <QtTest>
 
-using vezha::GraphPoint;
 
 namespace {
 
@@ -40,7 +41,8 @@ struct Rig {
     FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0))};
     vezha::DateSeparatorRule rule;
     vezha::TextFormats formats{testLocale(), rule};
-    vezha::GraphSeries series;
+    vezha::Readings readings{formats};
+    vezha::GraphSeries series{readings};
     ScriptedPrompts prompts;
     TForm6 form{series, formats, clock};
     QTemporaryDir dir;
@@ -55,14 +57,15 @@ struct Rig {
         return true;
     }
     // One reading a minute from 09:00 of 14.12.2026, blue as from a file.
-    void minutes(int count, double first = 1000, double step = 10) {
-        std::vector<GraphPoint> points;
+    void minutes(int count, qint32 first = 1000, qint32 step = 10) {
+        vezha::Readings::Set set;
         for (int i = 0; i < count; ++i)
-            points.push_back({at(kDay, QTime(9, 0).addSecs(60 * i)), first + step * i,
-                              QStringLiteral("p%1").arg(i), GraphPoint::Blue});
-        series.setPoints(std::move(points));
+            set.readings.push_back(
+                ShownReadings::at(at(kDay, QTime(9, 0).addSecs(60 * i)), first + step * i, true));
+        readings.replace(std::move(set));
         chart().replot();
     }
+    void add(double x, qint32 y) { readings.append(ShownReadings::at(x, y)); }
     QPoint pixelOf(double x, double y) {
         return QPoint(qRound(chart().xAxis->coordToPixel(x)),
                       qRound(chart().yAxis->coordToPixel(y)));
@@ -168,8 +171,8 @@ void TestGraphTools::doubleClickAndHomeRestoreTheDefaultViewExactly() {
     QCOMPARE(rig.chart().yAxis->range(), QCPRange(412, 2000));
     QCOMPARE(rig.chart().xAxis->range(), defaultX);
     // Every point is in view again.
-    QVERIFY(rig.chart().xAxis->range().contains(rig.series.points().front().x));
-    QVERIFY(rig.chart().xAxis->range().contains(rig.series.points().back().x));
+    QVERIFY(rig.chart().xAxis->range().contains(rig.series.x(0)));
+    QVERIFY(rig.chart().xAxis->range().contains(rig.series.x(rig.series.count() - 1)));
 
     rig.wheel(pos, 240);
     QTest::keyClick(&rig.chart(), Qt::Key_Home);
@@ -253,20 +256,20 @@ void TestGraphTools::aReadingAddedWhileZoomedKeepsTheView() {
     rig.wheel(rig.pixelOf(at(kDay, QTime(9, 30)), 1300), 240);
     const QCPRange x = rig.chart().xAxis->range();
     const QCPRange y = rig.chart().yAxis->range();
-    rig.series.add({at(kDay, QTime(12, 0)), 1700, QStringLiteral("12:00:00")});
-    rig.series.add({at(kDay, QTime(8, 0)), 900, QStringLiteral("08:00:00")});
+    rig.add(at(kDay, QTime(12, 0)), 1700);
+    rig.add(at(kDay, QTime(8, 0)), 900);
     rig.chart().replot();
     QCOMPARE(rig.chart().xAxis->range(), x);
     QCOMPARE(rig.chart().yAxis->range(), y);
-    QCOMPARE(rig.chart().line()->dataCount(), 102);
-    rig.series.add({-1, 800, QStringLiteral("before 1899")}); // drawn at the left edge
+    QCOMPARE(rig.series.count(), 102);
+    rig.add(-1, 800); // drawn at the left edge
     rig.chart().replot();
     QCOMPARE(rig.chart().xAxis->range(), x);
-    QCOMPARE(rig.chart().line()->dataCount(), 103);
+    QCOMPARE(rig.series.count(), 103);
 
     // In the default view new points come into view as before.
     rig.chart().showDefaultView();
-    rig.series.add({at(kDay, QTime(13, 0)), 1700, QStringLiteral("13:00:00")});
+    rig.add(at(kDay, QTime(13, 0)), 1700);
     rig.chart().replot();
     QVERIFY(rig.chart().xAxis->range().contains(at(kDay, QTime(13, 0))));
     QVERIFY(rig.chart().isDefaultView());
@@ -279,7 +282,7 @@ void TestGraphTools::openingAFileWhileZoomedShowsItWhole() {
     rig.wheel(rig.pixelOf(at(kDay, QTime(9, 30)), 1300), 240);
     rig.minutes(20, 500); // a new file replaces the points
     QVERIFY(rig.chart().isDefaultView());
-    QVERIFY(rig.chart().xAxis->range().contains(rig.series.points().back().x));
+    QVERIFY(rig.chart().xAxis->range().contains(rig.series.x(rig.series.count() - 1)));
 }
 
 void TestGraphTools::statisticsOfAKnownFile() {
@@ -334,10 +337,10 @@ void TestGraphTools::statisticsFollowTheView() {
     QCOMPARE(s.maximum, 1050.0);
     QVERIFY(qAbs(*s.ratePerMinute - 10.0) < 1e-6);
     // A reading arriving in the visible range counts at once.
-    rig.series.add({at(kDay, QTime(9, 5)), 2000, QStringLiteral("x")});
+    rig.add(at(kDay, QTime(9, 5)), 2000);
     QTRY_COMPARE(rig.form.Label_stats->statistics().count, 4);
     QCOMPARE(rig.form.Label_stats->statistics().maximum, 2000.0);
-    rig.series.clear();
+    rig.readings.clear();
     QTRY_COMPARE(rig.form.Label_stats->text(), QStringLiteral("Показань: 0"));
 }
 
@@ -345,8 +348,10 @@ void TestGraphTools::statisticsFollowTheView() {
 void TestGraphTools::pointsBeforeTheDateTimeZeroKeepTheirTimesInStatisticsAndCsv() {
     Rig rig;
     QVERIFY(rig.show());
-    rig.series.setPoints({{-1.5, 700, QStringLiteral("a"), GraphPoint::Blue},
-                          {at(kDay, QTime(9, 0)), 1000, QStringLiteral("b"), GraphPoint::Blue}});
+    vezha::Readings::Set set;
+    set.readings = {ShownReadings::at(-1.5, 700, true),
+                    ShownReadings::at(at(kDay, QTime(9, 0)), 1000, true)};
+    rig.readings.replace(std::move(set));
     rig.form.Label_stats->refresh();
     const vezha::RangeStatistics& s = rig.form.Label_stats->statistics();
     QCOMPARE(s.count, 2);
@@ -364,7 +369,7 @@ void TestGraphTools::readoutNamesTheNearestPointOfFileOrSession() {
     QVERIFY(rig.show());
     rig.minutes(10);
     // A reading of the running session after the file's points, in red.
-    rig.series.add({at(kDay, QTime(9, 20, 5)), 1500, QStringLiteral("09:20:05")});
+    rig.add(at(kDay, QTime(9, 20, 5)), 1500);
     rig.chart().replot();
 
     ChartReadout& readout = *rig.form.readout();
@@ -520,7 +525,7 @@ void TestGraphTools::mainMenuForwardsTheExportsToTheGraphWindow() {
                                  "N12:Зберегти зображення...", "N13:Друк..."}));
 
     QTemporaryDir dir;
-    rig.app->graph().add({at(kDay, QTime(9, 0)), 1000, QStringLiteral("09:00:00")});
+    rig.app->readings().append(ShownReadings::at(at(kDay, QTime(9, 0)), 1000));
     graphPrompts.saveAnswers.enqueue(dir.filePath(QStringLiteral("menu.csv")));
     form1.findChild<QAction*>(QStringLiteral("N11"))->trigger();
     QFile csv(dir.filePath(QStringLiteral("menu.csv")));

@@ -4,15 +4,18 @@
 #include "Unit1.h"
 #include "Unit6.h"
 #include "recording/DateSeparatorRule.h"
+#include "ShownReadings.h"
 #include "recording/GraphSeries.h"
+#include "recording/Readings.h"
 #include "recording/TextFormats.h"
+#include "widgets/ReadingsPlot.h"
 #include "widgets/SeriesChart.h"
 
 #include <QAction>
 #include <QTabWidget>
 #include <QtTest>
 
-using vezha::GraphPoint;
+using vezha::GraphSeries;
 
 namespace {
 
@@ -20,16 +23,32 @@ struct Rig {
     FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0))};
     vezha::DateSeparatorRule rule;
     vezha::TextFormats formats{testLocale(), rule};
-    vezha::GraphSeries series;
+    vezha::Readings readings{formats};
+    vezha::GraphSeries series{readings};
     TForm6 form{series, formats, clock};
 
     SeriesChart& chart() { return *form.Chart1; }
+    // A recorded reading (red), or one opened from a file (blue).
+    void add(double x, qint32 y, bool opened = false) {
+        readings.append(ShownReadings::at(x, y, opened));
+    }
+    void replace(const QList<QPair<double, qint32>>& points, bool opened = true) {
+        vezha::Readings::Set set;
+        for (const auto& [x, y] : points)
+            set.readings.push_back(ShownReadings::at(x, y, opened));
+        readings.replace(std::move(set));
+    }
+    // Where the chart draws the points, in order.
     QList<QPair<double, double>> lineData() {
         QList<QPair<double, double>> out;
-        for (auto it = chart().line()->data()->constBegin();
-             it != chart().line()->data()->constEnd(); ++it)
-            out << qMakePair(it->key, it->value);
+        for (qsizetype i = 0; i < series.count(); ++i)
+            out << qMakePair(chart().keyOf(i), series.y(i));
         return out;
+    }
+    QColor colourAt(double x, double y) {
+        const QImage image = chart().toPixmap().toImage();
+        return image.pixelColor(int(chart().xAxis->coordToPixel(x)),
+                                int(chart().yAxis->coordToPixel(y)));
     }
     // Draws now and returns what the horizontal axis shows: label per position.
     QMap<double, QString> axisLabels() {
@@ -43,10 +62,6 @@ struct Rig {
         return out;
     }
 };
-
-GraphPoint point(double x, double y, const char* label, quint32 colour = GraphPoint::SeriesColour) {
-    return {x, y, QString::fromUtf8(label), colour};
-}
 
 } // namespace
 
@@ -79,7 +94,7 @@ void TestUnit6::windowSettings() {
     QVERIFY(rig.form.TabSheet_graf->isAncestorOf(rig.form.Chart1));
     QVERIFY(!rig.chart().legend->visible());
     QCOMPARE(rig.chart().xAxis->scaleType(), QCPAxis::stLogarithmic);
-    QCOMPARE(rig.chart().line()->pen().color(), QColor(Qt::red));
+    QCOMPARE(rig.chart().plot()->pen().color(), QColor(Qt::red));
 
     // With no readings: empty axes, the vertical one from 412 to 2000.
     rig.form.show();
@@ -104,8 +119,8 @@ void TestUnit6::pointsComeOutSorted() {
     Rig rig;
     QList<QPair<double, double>> expected;
     for (double x : xs) {
-        rig.series.add(point(x, 1000 + x, "t"));
-        expected << qMakePair(x, 1000 + x);
+        rig.add(x, qint32(1000 + x * 10));
+        expected << qMakePair(x, double(qint32(1000 + x * 10)));
     }
     std::sort(expected.begin(), expected.end());
     QCOMPARE(rig.lineData(), expected);
@@ -116,36 +131,30 @@ void TestUnit6::labelsAndColoursStayWithTheirPoints() {
     rig.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
     // Far enough apart on the logarithmic axis for all three labels to fit.
-    rig.series.add(point(0.5, 900, "12:00:00"));
-    rig.series.add(point(46001.25, 1500, "10.12.2025 06:00:00", GraphPoint::Blue));
-    rig.series.add(point(0.01, 700, "00:14:24"));
+    rig.add(0.5, 900);
+    rig.add(46001.25, 1500, true);
+    rig.add(0.01, 700);
 
     const QMap<double, QString> labels = rig.axisLabels();
     QCOMPARE(labels.value(0.01), QStringLiteral("00:14:24"));
     QCOMPARE(labels.value(0.5), QStringLiteral("12:00:00"));
     QCOMPARE(labels.value(46001.25), QStringLiteral("10.12.2025 06:00:00"));
 
-    QCPGraph* red = rig.chart().pointsOf(GraphPoint::SeriesColour);
-    QCPGraph* blue = rig.chart().pointsOf(GraphPoint::Blue);
-    QVERIFY(red && blue);
-    QCOMPARE(red->scatterStyle().brush().color(), QColor(Qt::red));
-    QCOMPARE(blue->scatterStyle().brush().color(), QColor(Qt::blue));
-    QCOMPARE(red->data()->size(), 2);
-    QCOMPARE(red->data()->at(0)->key, 0.01);
-    QCOMPARE(red->data()->at(0)->value, 700.0);
-    QCOMPARE(red->data()->at(1)->key, 0.5);
-    QCOMPARE(blue->data()->size(), 1);
-    QCOMPARE(blue->data()->at(0)->value, 1500.0);
+    // Each square in its point's colour: recorded red, opened blue.
+    rig.chart().replot();
+    QCOMPARE(rig.colourAt(0.01, 700), QColor(Qt::red));
+    QCOMPARE(rig.colourAt(0.5, 900), QColor(Qt::red));
+    QCOMPARE(rig.colourAt(46001.25, 1500), QColor(Qt::blue));
 }
 
 void TestUnit6::labelsNeverOverlap() {
     Rig rig;
     rig.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
-    std::vector<GraphPoint> points;
+    QList<QPair<double, qint32>> points;
     for (int i = 1; i <= 20000; ++i)
-        points.push_back(point(i / 20001.0, 1000, "00:00:00"));
-    rig.series.setPoints(std::move(points));
+        points.append({i / 20001.0, 1000});
+    rig.replace(points, false);
 
     const QMap<double, QString> labels = rig.axisLabels();
     QVERIFY(labels.size() >= 2);
@@ -161,8 +170,8 @@ void TestUnit6::labelsNeverOverlap() {
 
 void TestUnit6::pointsAtOrBelowZeroStayAtTheLeftEdge() {
     Rig rig;
-    rig.series.add(point(0.5, 1000, "12:00:00"));
-    rig.series.add(point(0.0, 800, "00:00:00"));
+    rig.add(0.5, 1000);
+    rig.add(0.0, 800);
     QCOMPARE(rig.series.count(), 2);
     auto data = rig.lineData();
     QCOMPARE(data.size(), 2);
@@ -170,7 +179,7 @@ void TestUnit6::pointsAtOrBelowZeroStayAtTheLeftEdge() {
     QCOMPARE(data[1], qMakePair(0.5, 1000.0));
 
     // A smaller positive x moves the edge, and the point at zero with it.
-    rig.series.add(point(0.25, 900, "06:00:00"));
+    rig.add(0.25, 900);
     data = rig.lineData();
     QCOMPARE(data.first(), qMakePair(0.25, 800.0));
     QVERIFY(rig.chart().xAxis->range().lower > 0);
@@ -179,26 +188,27 @@ void TestUnit6::pointsAtOrBelowZeroStayAtTheLeftEdge() {
 
 void TestUnit6::clearAndReplaceEmptyOrRefill() {
     Rig rig;
-    rig.series.add(point(0.5, 1000, "a"));
-    rig.series.add(point(46000.5, 1100, "b", GraphPoint::Blue));
-    rig.series.clear();
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    rig.add(0.5, 1000);
+    rig.add(46000.5, 1100, true);
+    rig.readings.clear();
     QVERIFY(rig.lineData().isEmpty());
-    QCOMPARE(rig.chart().pointsOf(GraphPoint::Blue)->data()->size(), 0);
-    QCOMPARE(rig.chart().pointsOf(GraphPoint::SeriesColour)->data()->size(), 0);
+    rig.chart().replot();
+    QVERIFY(rig.axisLabels().isEmpty());
 
-    rig.series.setPoints(
-        {point(46000.7, 1200, "d", GraphPoint::Blue), point(46000.6, 1300, "c", GraphPoint::Blue)});
+    rig.replace({{46000.7, 1200}, {46000.6, 1300}});
     QCOMPARE(rig.lineData(), (QList<QPair<double, double>>{{46000.6, 1300.0}, {46000.7, 1200.0}}));
-    QCOMPARE(rig.chart().pointsOf(GraphPoint::Blue)->data()->size(), 2);
+    QCOMPARE(rig.colourAt(46000.6, 1300), QColor(Qt::blue));
 }
 
 void TestUnit6::verticalRangeStaysFixed() {
     Rig rig;
     rig.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
-    rig.series.add(point(0.1, 100, "low"));   // below the drawn range, still kept
-    rig.series.add(point(0.2, 5000, "high")); // above it
-    rig.series.add(point(0.3, 1000, "inside"));
+    rig.add(0.1, 100);  // below the drawn range, still kept
+    rig.add(0.2, 5000); // above it
+    rig.add(0.3, 1000);
     rig.chart().replot();
     QCOMPARE(rig.chart().yAxis->range(), QCPRange(412, 2000));
     QCOMPARE(rig.lineData().size(), 3);
@@ -217,10 +227,11 @@ void TestUnit6::closingByTitleBarUnchecksMenuWithinOneTick() {
     QVERIFY(!form6.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!form1.N8->isChecked(), 400);
     // The window lives on: points added meanwhile are there when it is shown again.
-    rig.app->graph().add(point(0.5, 1000, "12:00:00"));
+    rig.app->readings().append(ShownReadings::at(0.5, 1000));
     form1.N8->trigger();
     QVERIFY(form6.isVisible());
-    QCOMPARE(form6.Chart1->line()->data()->size(), 1);
+    QCOMPARE(rig.app->graph().count(), 1);
+    QVERIFY(form6.Chart1->xAxis->range().contains(0.5));
 }
 
 // Not a timing check: a loaded file of a million readings must go in as one data set, and the
@@ -229,12 +240,12 @@ void TestUnit6::millionPointsLoadAtOnce() {
     Rig rig;
     rig.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
-    std::vector<GraphPoint> points(1000000);
-    for (int i = 0; i < int(points.size()); ++i)
-        points[std::size_t(i)] = point(46000 + i / 86400.0, 500 + i % 1500, "x", GraphPoint::Blue);
+    vezha::Readings::Set set;
+    for (int i = 0; i < 1000000; ++i)
+        set.readings.push_back(ShownReadings::at(46000 + i / 86400.0, 500 + i % 1500, true));
     QSignalSpy replots(&rig.chart(), &QCustomPlot::afterReplot);
-    rig.series.setPoints(std::move(points));
-    QCOMPARE(rig.chart().line()->data()->size(), 1000000);
+    rig.readings.replace(std::move(set));
+    QCOMPARE(rig.series.count(), 1000000);
     QTRY_VERIFY(replots.count() >= 1);
     QTest::qWait(50);
     QVERIFY(replots.count() <= 3);
@@ -245,19 +256,20 @@ void TestUnit6::millionPointsLoadAtOnce() {
 // in the same order as the series, wherever they go in.
 void TestUnit6::readingsAfterALoadedFileKeepTheLineInOrder() {
     Rig rig;
-    std::vector<GraphPoint> points;
+    QList<QPair<double, qint32>> points;
     for (int i = 0; i < 1000; ++i)
-        points.push_back(point(46000 + i / 1000.0, 1000, "x", GraphPoint::Blue));
-    rig.series.setPoints(std::move(points));
+        points.append({46000 + i / 1000.0, 1000});
+    rig.replace(points);
     for (double x : {0.3, 0.1, 0.2, 0.4, 0.35})
-        rig.series.add(point(x, 700, "r"));
+        rig.add(x, 700);
 
     const auto line = rig.lineData();
-    QCOMPARE(line.size(), rig.series.count());
-    for (int i = 0; i < line.size(); ++i)
-        QCOMPARE(line[i].first, rig.chart().displayX(rig.series.points()[std::size_t(i)].x));
+    QCOMPARE(line.size(), 1005);
+    QVERIFY(std::is_sorted(line.begin(), line.end()));
     QCOMPARE(line[4].first, 0.4);
-    QCOMPARE(rig.chart().pointsOf(GraphPoint::SeriesColour)->data()->size(), 5);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(rig.series.colour(i), GraphSeries::SeriesColour);
+    QCOMPARE(rig.series.colour(5), GraphSeries::Blue);
 }
 
 // Far more points than pixels are drawn by pixel columns: every point must still show, in its
@@ -266,12 +278,11 @@ void TestUnit6::manyPointsAreDrawnWhereTheyAre() {
     Rig rig;
     rig.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
-    std::vector<GraphPoint> points;
+    QList<QPair<double, qint32>> points;
     const int count = 20000;
     for (int i = 0; i < count; ++i)
-        points.push_back(
-            point(46000 + i / double(count), i < count / 2 ? 800 : 1600, "x", GraphPoint::Blue));
-    rig.series.setPoints(std::move(points));
+        points.append({46000 + i / double(count), i < count / 2 ? 800 : 1600});
+    rig.replace(points);
     rig.chart().replot();
     QVERIFY(count > 4 * rig.chart().axisRect()->width());
 
