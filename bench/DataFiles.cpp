@@ -20,7 +20,8 @@ constexpr qint64 kMsPerDay = 86'400'000;
 // The date and time of reading `index`, counted on a clock without summer time.
 QPair<QDate, QTime> momentOf(qint64 index) {
     const qint64 ms = kStartMs + qint64(std::llround(index * kStepSeconds * 1000));
-    return {kStartDate.addDays(ms / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay))};
+    return {kStartDate.addDays(ms / kMsPerDay),
+            QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay))};
 }
 } // namespace
 

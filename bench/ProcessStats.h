@@ -3,6 +3,6 @@
 // What this process has used so far, as the system counts it.
 namespace ProcessStats {
 double peakResidentMb(); // the high-water mark of resident memory
-double residentBytes();   // resident memory now
+double residentBytes();  // resident memory now
 double cpuSeconds();     // user and system time of this process, not of its children
 } // namespace ProcessStats

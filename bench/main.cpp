@@ -130,8 +130,9 @@ int openTenMillionMode(const QString& dataFile) {
     figure("replot_10m_ms", replotMs(chart), "ms");
     const QCPRange whole = chart->xAxis->range();
     const double ratio = whole.upper / whole.lower;
-    chart->setView(QCPRange(whole.lower * std::pow(ratio, 0.45), whole.lower * std::pow(ratio, 0.55)),
-                   chart->yAxis->range());
+    chart->setView(
+        QCPRange(whole.lower * std::pow(ratio, 0.45), whole.lower * std::pow(ratio, 0.55)),
+        chart->yAxis->range());
     figure("replot_10m_zoomed_ms", replotMs(chart), "ms");
     return 0;
 }

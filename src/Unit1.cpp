@@ -306,14 +306,12 @@ void TForm1::connectLogic() {
     // A long open says how far it is, and Esc stops it.
     connect(&logic_.session, &vezha::RecordingSession::openingProgress, this, [this](int percent) {
         openingState_ =
-            percent < 0
-                ? QString()
-                : QStringLiteral("Відкриття файлу: %1 % (Esc — скасувати)").arg(percent);
+            percent < 0 ? QString()
+                        : QStringLiteral("Відкриття файлу: %1 % (Esc — скасувати)").arg(percent);
         Timer_barTimer();
     });
     auto* cancelOpening = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(cancelOpening, &QShortcut::activated, this,
-            [this] { logic_.session.cancelOpening(); });
+    connect(cancelOpening, &QShortcut::activated, this, [this] { logic_.session.cancelOpening(); });
     // A burst of lines scrolls once.
     connect(memoModel_, &DisplayListModel::rowsAppended, Memo3, [this] {
         if (scrollPending_)

@@ -2,15 +2,15 @@
 // statistics of the visible range, the exports (CSV, PNG, PDF, printer) and the main window's
 // menu items for them. Offscreen, with the real windows.
 #include "AppRig.h"
-#include "ShownReadings.h"
-#include "recording/Readings.h"
 #include "Cp1251Bytes.h"
+#include "ShownReadings.h"
 #include "Unit1.h"
 #include "Unit6.h"
 #include "recording/CsvExport.h"
 #include "recording/DateSeparatorRule.h"
 #include "recording/DateTimeNumber.h"
 #include "recording/GraphSeries.h"
+#include "recording/Readings.h"
 #include "recording/TextFormats.h"
 #include "widgets/ChartNavigator.h"
 #include "widgets/ChartPicture.h"
@@ -26,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
-
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The graph window: points in x order with their labels and colours, the fixed vertical range,
 // clearing, and hiding by the title-bar button.
 #include "AppRig.h"
+#include "ShownReadings.h"
 #include "Unit1.h"
 #include "Unit6.h"
 #include "recording/DateSeparatorRule.h"
-#include "ShownReadings.h"
 #include "recording/GraphSeries.h"
 #include "recording/Readings.h"
 #include "recording/TextFormats.h"

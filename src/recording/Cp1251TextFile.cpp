@@ -180,9 +180,8 @@ std::optional<FileError> writePieces(const QString& fileName, Mode mode, Sync sy
 std::optional<FileError> write(const QString& fileName, const QStringList& lines, Mode mode,
                                Sync sync) {
     bool given = false;
-    return writePieces(fileName, mode, sync, [&] {
-        return std::exchange(given, true) ? QByteArray() : encode(lines);
-    });
+    return writePieces(fileName, mode, sync,
+                       [&] { return std::exchange(given, true) ? QByteArray() : encode(lines); });
 }
 
 std::optional<FileError> write(const QString& fileName, qsizetype count,

@@ -4,7 +4,6 @@
 
 #include "CsvWriter.h"
 
-
 namespace vezha {
 
 namespace CsvExport {
@@ -12,8 +11,8 @@ namespace CsvExport {
 QByteArray fromPoints(const GraphSeries& series, double low, double high) {
     const GraphSeries::IndexRange range = series.indexRange(low, high);
     return over(
-        IndexIterator{range.first}, IndexIterator{range.last}, [&](qsizetype i) { return series.x(i); },
-        [&](qsizetype i) { return series.y(i); });
+        IndexIterator{range.first}, IndexIterator{range.last},
+        [&](qsizetype i) { return series.x(i); }, [&](qsizetype i) { return series.y(i); });
 }
 
 DataFileCsv fromDataFile(QByteArrayView bytes, const TextFormats& formats) {

@@ -129,8 +129,9 @@ LoadedDataFile DataFileLoader::load(QByteArrayView bytes, Control control) const
     const qsizetype size = bytes.size();
     const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
     const int wanted =
-        parts > 0 ? parts
-                  : int(std::clamp<qsizetype>(std::min(cores, size / kSmallestPart), 1, kMostParts));
+        parts > 0
+            ? parts
+            : int(std::clamp<qsizetype>(std::min(cores, size / kSmallestPart), 1, kMostParts));
 
     // Parts begin where records begin; a file whose records cannot be found there is read whole.
     std::vector<Part> all(1);
@@ -222,16 +223,15 @@ LoadedDataFile DataFileLoader::load(QByteArrayView bytes, Control control) const
         }
         for (const DisplayList::TextLine& header : part.dayHeaders)
             lines.push_back({header.readingsBefore + offset, header.text});
-        set.readings.insert(set.readings.end(), part.set.readings.begin(),
-                            part.set.readings.end());
+        set.readings.insert(set.readings.end(), part.set.readings.begin(), part.set.readings.end());
         for (auto it = part.set.ownTimeTexts.constBegin(); it != part.set.ownTimeTexts.constEnd();
              ++it)
             set.ownTimeTexts.insert(it.key() + offset, it.value());
         for (auto it = part.set.dayTexts.constBegin(); it != part.set.dayTexts.constEnd(); ++it)
             set.dayTexts.insert(it.key(), it.value());
         if (part.outline.error)
-            error = ReadError{int(linesBefore) + part.outline.error->line,
-                              part.outline.error->message};
+            error =
+                ReadError{int(linesBefore) + part.outline.error->line, part.outline.error->message};
         linesBefore += part.outline.records * 3;
         std::vector<Reading>().swap(part.set.readings);
     }

@@ -5,7 +5,6 @@
 
 namespace vezha {
 
-
 DataFileReader::DataFileReader(const TextFormats& formats) : formats_(formats) {}
 
 DataFileOutline

@@ -76,8 +76,8 @@ std::vector<DisplayList::TextLine> DisplayList::textLinesSince(std::size_t first
                                                                qsizetype readingsFirst) const {
     std::vector<TextLine> since;
     for (std::size_t k = first; k < texts_.size(); ++k)
-        since.push_back({std::max<qsizetype>(0, texts_[k].readingsBefore - readingsFirst),
-                         texts_[k].text});
+        since.push_back(
+            {std::max<qsizetype>(0, texts_[k].readingsBefore - readingsFirst), texts_[k].text});
     return since;
 }
 

@@ -26,7 +26,9 @@ public:
     bool isEmpty() const { return count_ == 0; }
     // Point i in x order.
     const Reading& at(qsizetype i) const;
-    qsizetype readingIndex(qsizetype i) const { return order_.empty() ? i : order_[std::size_t(i)]; }
+    qsizetype readingIndex(qsizetype i) const {
+        return order_.empty() ? i : order_[std::size_t(i)];
+    }
     double x(qsizetype i) const { return at(i).x(); }
     double y(qsizetype i) const { return double(at(i).value); }
     quint32 colour(qsizetype i) const { return colourOf(at(i)); }

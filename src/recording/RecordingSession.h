@@ -2,8 +2,8 @@
 
 #include <QDate>
 #include <QObject>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -71,8 +71,8 @@ public:
     void cancelOpening(); // what was shown before stays
     // Files from this size on are read on another thread; smaller ones at once.
     qsizetype openInBackgroundFrom = qsizetype(4) << 20;
-    void saveAs();       // save-as: the display list to name + " .txt"
-    void clear();        // ends the session after a question
+    void saveAs(); // save-as: the display list to name + " .txt"
+    void clear();  // ends the session after a question
     // Slider position in seconds (1..3000); returns the label's text.
     QString setInterval(int seconds);
     static QString intervalText(int seconds);

@@ -55,8 +55,8 @@ void ReadingsPlot::draw(QCPPainter* painter) {
     const QCPRange range = keyAxis->range();
     // The points in view and one beyond each side, so that the line runs on to the edges.
     const qsizetype first = std::max<qsizetype>(0, firstAtOrAfter_(range.lower) - 1);
-    const qsizetype last =
-        std::min<qsizetype>(series_.count(), firstAtOrAfter_(std::nextafter(range.upper, HUGE_VAL)) + 1);
+    const qsizetype last = std::min<qsizetype>(
+        series_.count(), firstAtOrAfter_(std::nextafter(range.upper, HUGE_VAL)) + 1);
     if (first >= last)
         return;
     if (last - first <= densePerPixel * rect.width())

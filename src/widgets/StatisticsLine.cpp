@@ -24,10 +24,20 @@ void StatisticsLine::schedule() {
     if (pending_)
         return;
     pending_ = true;
+    // Figures no one sees are not worked out: with millions of points and a reading a second that
+    // would be a steady load. They are when the line is shown again.
+    if (!isVisible())
+        return;
     QTimer::singleShot(0, this, [this] {
         if (pending_)
             refresh();
     });
+}
+
+void StatisticsLine::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    if (pending_)
+        refresh();
 }
 
 void StatisticsLine::refresh() {

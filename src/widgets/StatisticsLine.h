@@ -25,6 +25,9 @@ public:
     const vezha::RangeStatistics& statistics() const { return statistics_; }
     QString textOf(const vezha::RangeStatistics& s) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void schedule();
     QString momentText(double x, bool withDate) const;
@@ -33,5 +36,5 @@ private:
     const vezha::GraphSeries& series_;
     const vezha::TextFormats& formats_;
     vezha::RangeStatistics statistics_;
-    bool pending_ = false;
+    bool pending_ = false; // figures out of date, worked out when next shown
 };

@@ -22,7 +22,6 @@ double at(QDate date, QTime time) {
     return DateTimeNumber::fromDate(date) + DateTimeNumber::fromTime(time);
 }
 
-
 const QByteArray kHeader = "datetime,temperature_c\r\n";
 
 } // namespace
@@ -75,8 +74,9 @@ TEST(CsvExport, aRangeTakesExactlyThePointsInsideItEndsIncluded) {
     SeriesRig points;
     for (int minute = 0; minute < 10; ++minute)
         points.add(at(QDate(2026, 12, 14), QTime(9, minute)), 1000 + minute);
-    const QByteArray csv = CsvExport::fromPoints(points.series(), at(QDate(2026, 12, 14), QTime(9, 3)),
-                                                 at(QDate(2026, 12, 14), QTime(9, 5, 30)));
+    const QByteArray csv =
+        CsvExport::fromPoints(points.series(), at(QDate(2026, 12, 14), QTime(9, 3)),
+                              at(QDate(2026, 12, 14), QTime(9, 5, 30)));
     EXPECT_EQ(csv, kHeader + "2026-12-14T09:03:00,1003\r\n"
                              "2026-12-14T09:04:00,1004\r\n"
                              "2026-12-14T09:05:00,1005\r\n");

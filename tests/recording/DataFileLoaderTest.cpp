@@ -42,14 +42,14 @@ TEST_F(DataFileLoaderTest, twoRecordsOfOneDayGiveHeadersSamplesTheEndLineAndBlue
     EXPECT_FALSE(loaded.error.has_value());
     EXPECT_EQ(loaded.caption, QString("14.12.2026"));
     const auto s = shown(std::move(loaded));
-    EXPECT_EQ(s->display.lines(), (header("14.12.2026") + QStringList{"09:30:00   -   42",
-                                                                      "9:31:00   -   -1500", kEnd}));
+    EXPECT_EQ(s->display.lines(), (header("14.12.2026") +
+                                   QStringList{"09:30:00   -   42", "9:31:00   -   -1500", kEnd}));
     ASSERT_EQ(s->graph.count(), 2);
     EXPECT_EQ(s->graph.colour(0), GraphSeries::Blue);
     EXPECT_DOUBLE_EQ(s->graph.x(0), 46370 + 9.5 / 24); // 14.12.2026 is day 46370 after 30.12.1899
     EXPECT_EQ(s->graph.y(0), 42);
-    EXPECT_EQ(s->labels(), (QStringList{"14.12.2026 09:30:00",
-                                        "14.12.2026 9:31:00"})); // the time as it stands
+    EXPECT_EQ(s->labels(),
+              (QStringList{"14.12.2026 09:30:00", "14.12.2026 9:31:00"})); // the time as it stands
     EXPECT_EQ(s->graph.y(1), -1500);
 }
 
@@ -64,10 +64,11 @@ TEST_F(DataFileLoaderTest, aNewDayAddsOneHeaderFormattedFromItsDate) {
     EXPECT_EQ(loaded.caption, QString("14.12.2026"));
     ShownReadings s(shortYear);
     s.show(std::move(loaded));
-    EXPECT_EQ(s.display.lines(), (header("14.12.2026") +
-                             QStringList{"23:59:00   -   1000", "------- 15.12.26 -------",
-                                         "00:01:00   -   1001", "00:02:00   -   1002",
-                                         "------- 14.12.26 -------", "00:03:00   -   1003", kEnd}));
+    EXPECT_EQ(s.display.lines(),
+              (header("14.12.2026") + QStringList{"23:59:00   -   1000", "------- 15.12.26 -------",
+                                                  "00:01:00   -   1001", "00:02:00   -   1002",
+                                                  "------- 14.12.26 -------", "00:03:00   -   1003",
+                                                  kEnd}));
     // The graph sorts them by date and time: the date counts, not only the time.
     EXPECT_EQ(s.labels(), (QStringList{"14.12.26 00:03:00", "14.12.26 23:59:00",
                                        "15.12.26 00:01:00", "15.12.26 00:02:00"}));
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 // depend on how it was cut.
 struct CutCase {
     const char* name;
-    qsizetype badRecord; // the record whose time is spoilt; -1 for none
+    qsizetype badRecord;        // the record whose time is spoilt; -1 for none
     qsizetype timeTextOfItsOwn; // a record whose time is written without the leading zero
 };
 

@@ -32,16 +32,15 @@ TEST_F(GraphSeriesTest, keepsPointsInXOrderWithTheirLabelsAndColours) {
     readings.append(ShownReadings::at(46000.625, 1060, true)); // equal x goes after the earlier
     EXPECT_EQ(lastInserted, 2);
     ASSERT_EQ(series.count(), 4);
-    EXPECT_EQ(shown.labels(), (QStringList{"12:00:00", "15:00:00", "09.12.2025 15:00:00",
-                                           "09.12.2025 18:00:00"}));
+    EXPECT_EQ(shown.labels(),
+              (QStringList{"12:00:00", "15:00:00", "09.12.2025 15:00:00", "09.12.2025 18:00:00"}));
     EXPECT_EQ(series.colour(0), GraphSeries::SeriesColour);
     EXPECT_EQ(series.colour(2), GraphSeries::Blue);
     EXPECT_EQ(series.y(1), 1050);
     EXPECT_EQ(series.y(3), 1100);
     // The list keeps the order they came in.
-    EXPECT_EQ(shown.display.lines(),
-              (QStringList{"12:00:00   -   1000", "18:00:00   -   1100", "15:00:00   -   1050",
-                           "15:00:00   -   1060"}));
+    EXPECT_EQ(shown.display.lines(), (QStringList{"12:00:00   -   1000", "18:00:00   -   1100",
+                                                  "15:00:00   -   1050", "15:00:00   -   1060"}));
     readings.clear();
     EXPECT_EQ(series.count(), 0);
 }

@@ -21,7 +21,10 @@ double minute(double m) {
 
 // Five readings over four minutes.
 SeriesRig fivePoints() {
-    return {{minute(0), 1000}, {minute(1), 1100}, {minute(2), 900}, {minute(3), 1300},
+    return {{minute(0), 1000},
+            {minute(1), 1100},
+            {minute(2), 900},
+            {minute(3), 1300},
             {minute(4), 1200}};
 }
 

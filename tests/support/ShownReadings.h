@@ -1,11 +1,11 @@
 #pragma once
 
 #include "recording/DataFileLoader.h"
+#include "recording/DateSeparatorRule.h"
 #include "recording/DateTimeNumber.h"
 #include "recording/DisplayList.h"
 #include "recording/GraphSeries.h"
 #include "recording/Readings.h"
-#include "recording/DateSeparatorRule.h"
 #include "recording/TextFormats.h"
 
 #include <QStringList>

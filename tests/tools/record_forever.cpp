@@ -8,10 +8,10 @@
 #include "recording/Clock.h"
 #include "recording/DateSeparatorRule.h"
 #include "recording/DisplayList.h"
-#include "recording/Readings.h"
 #include "recording/LocaleFormats.h"
 #include "recording/Prompts.h"
 #include "recording/ReadingTimers.h"
+#include "recording/Readings.h"
 #include "recording/RecordingSession.h"
 #include "recording/TextFormats.h"
 
