@@ -77,8 +77,11 @@ double openFile(Windows& w, const QString& fileName, int records) {
     w.form1->BitBtn5->click();
     // A large file is read on other threads while the windows go on; then the list has three
     // heading lines, a header a day after the first and the end line.
-    while (w.app->session().isOpening() || w.app->graph().count() < records ||
-           model->rowCount() < w.app->display().count())
+    // Waiting as the program's own event loop waits: the threads reading the file have the
+    // processor to themselves.
+    while (w.app->session().isOpening())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (w.app->graph().count() < records || model->rowCount() < w.app->display().count())
         settle();
     settle(); // what the windows left for the event loop: scrolling, the queued redraw
     const double seconds = timer.nsecsElapsed() / 1e9;

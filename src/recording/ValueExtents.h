@@ -50,8 +50,19 @@ private:
 };
 
 template <class At> void ValueExtents::rebuild(qsizetype count, At at) {
+    // Bottom up: the readings once for the first level, then each level from the one below.
     levels_.clear();
-    appended(0, count, at);
+    std::vector<Extent> blocks(std::size_t((count + 63) >> kShift));
+    for (qsizetype i = 0; i < count; ++i)
+        blocks[std::size_t(i >> kShift)].add(at(i));
+    levels_.push_back(std::move(blocks));
+    while (blockSize(levels_.size() - 1) < count) {
+        const std::vector<Extent>& below = levels_.back();
+        std::vector<Extent> above((below.size() + 63) >> kShift);
+        for (std::size_t b = 0; b < below.size(); ++b)
+            above[b >> kShift].add(below[b]);
+        levels_.push_back(std::move(above));
+    }
 }
 
 template <class At> void ValueExtents::appended(qsizetype first, qsizetype count, At at) {
