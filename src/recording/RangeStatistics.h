@@ -23,6 +23,11 @@ struct RangeStatistics {
     // Degrees Celsius a minute from the first reading to the last: none for fewer than two
     // readings or when they share one time.
     std::optional<double> ratePerMinute;
+    double sum = 0;
+
+    // The same figures with one more reading after the last (x >= lastX), in constant time;
+    // `firstY` is the value of the first reading.
+    RangeStatistics withNext(double x, double y, double firstY) const;
 
     static RangeStatistics of(const GraphSeries& series,
                               double low = -std::numeric_limits<double>::infinity(),
@@ -56,6 +61,7 @@ RangeStatistics RangeStatistics::over(Iterator first, Iterator last, X x, Y y) {
         }
     }
     s.count = count;
+    s.sum = sum;
     s.mean = sum / double(count);
     const Iterator back = std::prev(last);
     s.firstX = x(*first);

@@ -15,7 +15,7 @@ StatisticsLine::StatisticsLine(SeriesChart* chart, const vezha::GraphSeries& ser
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setContentsMargins(6, 1, 6, 2);
     connect(chart_, &SeriesChart::viewChanged, this, &StatisticsLine::schedule);
-    connect(&series_, &vezha::GraphSeries::inserted, this, &StatisticsLine::schedule);
+    connect(&series_, &vezha::GraphSeries::inserted, this, &StatisticsLine::pointInserted);
     connect(&series_, &vezha::GraphSeries::reset, this, &StatisticsLine::schedule);
     refresh();
 }
@@ -32,6 +32,18 @@ void StatisticsLine::schedule() {
         if (pending_)
             refresh();
     });
+}
+
+void StatisticsLine::pointInserted(int index) {
+    // A reading recorded at the end of the whole graph: the figures so far take it in at once,
+    // instead of a pass over what may be millions of readings every second.
+    const bool afterTheRest = index == series_.count() - 1 && statistics_.count == index;
+    if (!pending_ && isVisible() && chart_->isDefaultView() && afterTheRest) {
+        statistics_ = statistics_.withNext(series_.x(index), series_.y(index), series_.y(0));
+        setText(textOf(statistics_));
+        return;
+    }
+    schedule();
 }
 
 void StatisticsLine::showEvent(QShowEvent* event) {

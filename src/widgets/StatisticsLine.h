@@ -30,6 +30,7 @@ protected:
 
 private:
     void schedule();
+    void pointInserted(int index);
     QString momentText(double x, bool withDate) const;
 
     SeriesChart* chart_;

@@ -8,9 +8,12 @@
 #include "ReferenceDataFileReader.h"
 #include "recording/Cp1251Codec.h"
 #include "recording/Cp1251TextFile.h"
+#include "recording/DataFileLoader.h"
 #include "recording/DataFileReader.h"
 #include "recording/DateSeparatorRule.h"
+#include "recording/DisplayList.h"
 #include "recording/LocaleFormats.h"
+#include "recording/Readings.h"
 #include "recording/TextFormats.h"
 
 #include <QBuffer>
@@ -132,6 +135,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (content.error)
                 CHECK((*other)->line == content.error->line &&
                       (*other)->message == content.error->message);
+        }
+
+        // Read in parts, wherever they begin, the loader shows what reading in order shows: the
+        // same readings with their time texts, the same list, the same error.
+        QStringList shownInOrder;
+        for (const int parts : {1, 3}) {
+            DataFileLoader loader(formats);
+            loader.parts = parts;
+            LoadedDataFile loaded = loader.load(bytes);
+            CHECK(loaded.caption == content.firstLine);
+            CHECK(loaded.error.has_value() == content.error.has_value());
+            if (content.error)
+                CHECK(loaded.error->line == content.error->line &&
+                      loaded.error->message == content.error->message);
+            CHECK(qsizetype(loaded.readings.readings.size()) == content.records.size());
+            Readings readings(formats);
+            DisplayList list(readings);
+            list.setTextLines(std::move(loaded.textLines));
+            readings.replace(std::move(loaded.readings));
+            for (qsizetype i = 0; i < readings.count() && i < content.records.size(); ++i)
+                CHECK(readings.timeText(i) == content.records[i].timeText &&
+                      readings.at(i).value == content.records[i].value);
+            if (parts == 1)
+                shownInOrder = list.lines();
+            else
+                CHECK(list.lines() == shownInOrder);
         }
 
         CHECK(content.firstLine.has_value() == !lines.isEmpty());

@@ -97,3 +97,30 @@ TEST(RangeStatistics, readingsOfOneTimeHaveNoRate) {
     EXPECT_FALSE(s.ratePerMinute);
     EXPECT_EQ(s.mean, 950);
 }
+
+// Readings recorded one by one at the end: the figures taken in one at a time are those of a pass
+// over them all.
+TEST(RangeStatistics, takingInTheNextReadingEqualsAPassOverAll) {
+    const std::vector<std::vector<qint32>> runs{
+        {1000}, {1000, 1000}, {900, 1100, 800, 1200, 800, 1200}, {1500, 1400, 1300}, {5, -5, 5}};
+    for (const auto& values : runs) {
+        SeriesRig points;
+        RangeStatistics step;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            points.add(minute(double(i == 1 ? 0 : i)), values[i]); // two of one time too
+            step = step.withNext(points.series().x(qsizetype(i)), values[i], values[0]);
+            const RangeStatistics all = RangeStatistics::of(points.series());
+            ASSERT_EQ(step.count, all.count);
+            EXPECT_EQ(step.minimum, all.minimum);
+            EXPECT_DOUBLE_EQ(step.minimumX, all.minimumX);
+            EXPECT_EQ(step.maximum, all.maximum);
+            EXPECT_DOUBLE_EQ(step.maximumX, all.maximumX);
+            EXPECT_DOUBLE_EQ(step.mean, all.mean);
+            EXPECT_DOUBLE_EQ(step.firstX, all.firstX);
+            EXPECT_DOUBLE_EQ(step.lastX, all.lastX);
+            ASSERT_EQ(step.ratePerMinute.has_value(), all.ratePerMinute.has_value());
+            if (all.ratePerMinute)
+                EXPECT_DOUBLE_EQ(*step.ratePerMinute, *all.ratePerMinute);
+        }
+    }
+}
