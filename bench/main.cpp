@@ -140,18 +140,24 @@ int openTenMillionMode(const QString& dataFile) {
     return 0;
 }
 
-// Child: a session recording 100,000 readings into files in `folder`, the windows shown; how much
-// the process grows a reading, after the first thousand have settled what is made once.
-int sessionMode(const QString& folder) {
-    Windows w;
-    w.show();
-    w.form1->TrackBar1->setValue(3000); // no timed reading gets in the way
-    w.answerSave(folder + QStringLiteral("/long"));
+// A session under `base` with the longest record interval, so that no timed reading gets in the
+// way; returns once the first frames are in (only fresh values are recorded).
+void startSession(Windows& w, const QString& base) {
+    w.form1->TrackBar1->setValue(3000);
+    w.answerSave(base);
     w.form1->BitBtn4->click();
     QElapsedTimer reading;
     reading.start();
     while (w.form1->Edit1->text() != QStringLiteral("1000") && reading.elapsed() < 5000)
         settle();
+}
+
+// Child: a session recording 100,000 readings into files in `folder`, the windows shown; how much
+// the process grows a reading, after the first thousand have settled what is made once.
+int sessionMode(const QString& folder) {
+    Windows w;
+    w.show();
+    startSession(w, folder + QStringLiteral("/long"));
     constexpr int kWarmUp = 1000;
     double before = 0;
     for (int i = 0; i < kWarmUp + kSessionSteps; ++i) {
@@ -257,14 +263,7 @@ int recordMode(const QString& dataFile, int records, const QString& folder, cons
     Windows w;
     w.show();
     openFile(w, dataFile, records);
-    w.form1->TrackBar1->setValue(3000); // no timed reading gets in the way
-    w.answerSave(folder + QStringLiteral("/session"));
-    w.form1->BitBtn4->click();
-    // Only fresh values are recorded: reading runs until the first frames are in.
-    QElapsedTimer reading;
-    reading.start();
-    while (w.form1->Edit1->text() != QStringLiteral("1000") && reading.elapsed() < 5000)
-        settle();
+    startSession(w, folder + QStringLiteral("/session"));
     std::vector<double> steps;
     for (int i = 0; i < kRecordSteps; ++i) {
         QElapsedTimer timer;

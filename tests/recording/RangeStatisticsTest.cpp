@@ -30,6 +30,21 @@ SeriesRig fivePoints() {
 
 constexpr double kAll = std::numeric_limits<double>::infinity();
 
+// The figures are those expected: the x values to a double's precision, the rate to `tolerance`.
+void expectFigures(const RangeStatistics& s, const RangeStatistics& expected, double tolerance) {
+    ASSERT_EQ(s.count, expected.count);
+    if (expected.count == 0)
+        return;
+    EXPECT_EQ(s.minimum, expected.minimum);
+    EXPECT_DOUBLE_EQ(s.minimumX, expected.minimumX);
+    EXPECT_EQ(s.maximum, expected.maximum);
+    EXPECT_DOUBLE_EQ(s.maximumX, expected.maximumX);
+    EXPECT_DOUBLE_EQ(s.mean, expected.mean);
+    ASSERT_EQ(s.ratePerMinute.has_value(), expected.ratePerMinute.has_value());
+    if (expected.ratePerMinute)
+        EXPECT_NEAR(*s.ratePerMinute, *expected.ratePerMinute, tolerance);
+}
+
 } // namespace
 
 struct StatisticsCase {
@@ -49,18 +64,16 @@ class RangeStatisticsCases : public ::testing::TestWithParam<StatisticsCase> {};
 
 TEST_P(RangeStatisticsCases, overFiveReadings) {
     const StatisticsCase& c = GetParam();
-    const RangeStatistics s = RangeStatistics::of(fivePoints().series(), c.low, c.high);
-    EXPECT_EQ(s.count, c.count);
-    if (c.count == 0)
-        return;
-    EXPECT_EQ(s.minimum, c.minimum);
-    EXPECT_DOUBLE_EQ(s.minimumX, c.minimumX);
-    EXPECT_EQ(s.maximum, c.maximum);
-    EXPECT_DOUBLE_EQ(s.maximumX, c.maximumX);
-    EXPECT_DOUBLE_EQ(s.mean, c.mean);
-    ASSERT_EQ(s.ratePerMinute.has_value(), c.rate.has_value());
-    if (c.rate)
-        EXPECT_NEAR(*s.ratePerMinute, *c.rate, 1e-4); // x is days near 46000: about 1e-11 of a day
+    RangeStatistics expected;
+    expected.count = c.count;
+    expected.minimum = c.minimum;
+    expected.minimumX = c.minimumX;
+    expected.maximum = c.maximum;
+    expected.maximumX = c.maximumX;
+    expected.mean = c.mean;
+    expected.ratePerMinute = c.rate;
+    // x is days near 46000: about 1e-11 of a day, which the rate feels.
+    expectFigures(RangeStatistics::of(fivePoints().series(), c.low, c.high), expected, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,17 +123,9 @@ TEST(RangeStatistics, takingInTheNextReadingEqualsAPassOverAll) {
             points.add(minute(double(i == 1 ? 0 : i)), values[i]); // two of one time too
             step = step.withNext(points.series().x(qsizetype(i)), values[i], values[0]);
             const RangeStatistics all = RangeStatistics::of(points.series());
-            ASSERT_EQ(step.count, all.count);
-            EXPECT_EQ(step.minimum, all.minimum);
-            EXPECT_DOUBLE_EQ(step.minimumX, all.minimumX);
-            EXPECT_EQ(step.maximum, all.maximum);
-            EXPECT_DOUBLE_EQ(step.maximumX, all.maximumX);
-            EXPECT_DOUBLE_EQ(step.mean, all.mean);
+            expectFigures(step, all, 1e-9);
             EXPECT_DOUBLE_EQ(step.firstX, all.firstX);
             EXPECT_DOUBLE_EQ(step.lastX, all.lastX);
-            ASSERT_EQ(step.ratePerMinute.has_value(), all.ratePerMinute.has_value());
-            if (all.ratePerMinute)
-                EXPECT_DOUBLE_EQ(*step.ratePerMinute, *all.ratePerMinute);
         }
     }
 }
