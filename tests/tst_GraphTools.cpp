@@ -109,6 +109,7 @@ private slots:
     void aReadingAddedWhileZoomedKeepsTheView();
     void openingAFileWhileZoomedShowsItWhole();
     void statisticsOfAKnownFile();
+    void statisticsTakeInReadingsAsTheyCome();
     void statisticsFollowTheView();
     void pointsBeforeTheDateTimeZeroKeepTheirTimesInStatisticsAndCsv();
     void readoutNamesTheNearestPointOfFileOrSession();
@@ -282,6 +283,30 @@ void TestGraphTools::openingAFileWhileZoomedShowsItWhole() {
     rig.minutes(20, 500); // a new file replaces the points
     QVERIFY(rig.chart().isDefaultView());
     QVERIFY(rig.chart().xAxis->range().contains(rig.series.x(rig.series.count() - 1)));
+}
+
+// A reading recorded after all the others is taken into the figures at once; one that sorts
+// before them, and the figures of a zoomed view, are worked out again.
+void TestGraphTools::statisticsTakeInReadingsAsTheyCome() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(100); // 1000 .. 1990
+    const StatisticsLine& line = *rig.form.Label_stats;
+    QTRY_COMPARE(line.statistics().count, 100);
+    rig.add(at(kDay, QTime(11, 0)), 2500);
+    QCOMPARE(line.statistics().count, 101);
+    QCOMPARE(line.statistics().maximum, 2500.0);
+    QCOMPARE(line.statistics().maximumX, at(kDay, QTime(11, 0)));
+    QVERIFY(line.text().startsWith(QStringLiteral("Показань: 101")));
+    rig.add(at(kDay, QTime(8, 0)), 100);
+    QTRY_COMPARE(line.statistics().count, 102);
+    QCOMPARE(line.statistics().minimum, 100.0);
+    rig.wheel(rig.pixelOf(at(kDay, QTime(9, 30)), 1300), 240);
+    QTRY_VERIFY(line.statistics().count < 102);
+    rig.add(at(kDay, QTime(11, 30)), 700); // out of view
+    const qsizetype zoomed = line.statistics().count;
+    QTest::qWait(20);
+    QCOMPARE(line.statistics().count, zoomed);
 }
 
 void TestGraphTools::statisticsOfAKnownFile() {

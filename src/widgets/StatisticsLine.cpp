@@ -14,7 +14,7 @@ StatisticsLine::StatisticsLine(SeriesChart* chart, const vezha::GraphSeries& ser
     : QLabel(parent), chart_(chart), series_(series), formats_(formats) {
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setContentsMargins(6, 1, 6, 2);
-    connect(chart_, &SeriesChart::viewChanged, this, &StatisticsLine::schedule);
+    connect(chart_, &SeriesChart::viewChanged, this, &StatisticsLine::viewChanged);
     connect(&series_, &vezha::GraphSeries::inserted, this, &StatisticsLine::pointInserted);
     connect(&series_, &vezha::GraphSeries::reset, this, &StatisticsLine::schedule);
     refresh();
@@ -32,6 +32,14 @@ void StatisticsLine::schedule() {
         if (pending_)
             refresh();
     });
+}
+
+void StatisticsLine::viewChanged() {
+    // The default view follows new points, which moves its axis; its figures are those of every
+    // point whatever the axis shows, so that alone changes nothing.
+    if (chart_->isDefaultView() && ofEveryPoint_)
+        return;
+    schedule();
 }
 
 void StatisticsLine::pointInserted(int index) {
@@ -56,6 +64,7 @@ void StatisticsLine::refresh() {
     pending_ = false;
     const QCPRange range = chart_->visibleXRange();
     statistics_ = vezha::RangeStatistics::of(series_, range.lower, range.upper);
+    ofEveryPoint_ = chart_->isDefaultView();
     setText(textOf(statistics_));
 }
 

@@ -31,11 +31,13 @@ protected:
 private:
     void schedule();
     void pointInserted(int index);
+    void viewChanged();
     QString momentText(double x, bool withDate) const;
 
     SeriesChart* chart_;
     const vezha::GraphSeries& series_;
     const vezha::TextFormats& formats_;
     vezha::RangeStatistics statistics_;
-    bool pending_ = false; // figures out of date, worked out when next shown
+    bool pending_ = false;      // figures out of date, worked out when next shown
+    bool ofEveryPoint_ = false; // the figures were worked out for the default view
 };
