@@ -81,11 +81,6 @@ std::vector<DisplayList::TextLine> DisplayList::textLinesSince(std::size_t first
     return since;
 }
 
-void DisplayList::appendTextLines(const std::vector<TextLine>& lines, qsizetype readingsOffset) {
-    for (const TextLine& t : lines)
-        texts_.push_back({t.readingsBefore + readingsOffset, t.text});
-}
-
 void DisplayList::onReadingsAppended(qsizetype, qsizetype added) {
     emit appended(count() - int(added), int(added));
 }

@@ -37,7 +37,6 @@ public:
     // The text lines added after `first` of them, their places counted from `readingsFirst`:
     // what to put after an opened file.
     std::vector<TextLine> textLinesSince(std::size_t first, qsizetype readingsFirst) const;
-    void appendTextLines(const std::vector<TextLine>& lines, qsizetype readingsOffset);
 
 signals:
     void appended(int first, int count);

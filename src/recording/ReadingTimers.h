@@ -17,9 +17,9 @@ public:
     QTimer Timer2;
     QTimer Timer3;
 
-    void start();                  // Timer1, Timer2, Timer3
-    void stop();                   // Timer1, Timer2, Timer3
-    void stopAfterPortFailure();   // Timer2, Timer1, Timer3
+    void start();                // Timer1, Timer2, Timer3
+    void stop();                 // Timer1, Timer2, Timer3
+    void stopAfterPortFailure(); // Timer2, Timer1, Timer3
     bool isReading() const { return Timer3.isActive(); }
     // Restarts Timer3's count when it runs; does not start it.
     void setRecordInterval(std::chrono::milliseconds interval);

@@ -56,29 +56,10 @@ void Readings::append(const Reading& reading) {
     emit appended(count() - 1, 1);
 }
 
-Readings::Set Readings::since(qsizetype first) const {
-    Set set;
+std::vector<Reading> Readings::since(qsizetype first) const {
     if (first >= count())
-        return set;
-    set.readings.assign(readings_.begin() + first, readings_.end());
-    for (auto it = ownTimeTexts_.constBegin(); it != ownTimeTexts_.constEnd(); ++it) {
-        if (it.key() >= first)
-            set.ownTimeTexts.insert(it.key() - first, it.value());
-    }
-    set.dayTexts = dayTexts_;
-    return set;
-}
-
-void Readings::append(const Set& more) {
-    if (more.readings.empty())
-        return;
-    const qsizetype first = count();
-    readings_.insert(readings_.end(), more.readings.begin(), more.readings.end());
-    for (auto it = more.ownTimeTexts.constBegin(); it != more.ownTimeTexts.constEnd(); ++it)
-        ownTimeTexts_.insert(first + it.key(), it.value());
-    for (auto it = more.dayTexts.constBegin(); it != more.dayTexts.constEnd(); ++it)
-        dayTexts_.insert(it.key(), it.value());
-    emit appended(first, qsizetype(more.readings.size()));
+        return {};
+    return {readings_.begin() + first, readings_.end()};
 }
 
 void Readings::replace(Set set) {

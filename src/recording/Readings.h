@@ -44,10 +44,8 @@ public:
     QString sampleLine(qsizetype index) const; // the list's line: time "   -   " value
 
     void append(const Reading& reading); // a recorded reading
-    // Readings added after `first` (a count held earlier) as a set of their own, to be put after
-    // another set.
-    Set since(qsizetype first) const;
-    void append(const Set& more);
+    // The readings recorded after the first `first`: their texts are made from them alone.
+    std::vector<Reading> since(qsizetype first) const;
     void replace(Set set); // an opened file: one notification
     void clear();
 

@@ -13,7 +13,7 @@ QString logDayHeader(const QString& dateText);     // "----- " date " -----"
 QString logHeading1();                             // "  Час          Темп"
 QString logHeading2();                             // " виміру         C" (Latin C)
 QString sampleLine(const QString& timeText, const QString& valueText); // time "   -   " value
-QString endLine();                                 // 31 dashes
+QString endLine();                                                     // 31 dashes
 } // namespace RecordLines
 
 } // namespace vezha

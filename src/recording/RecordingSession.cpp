@@ -295,14 +295,7 @@ void RecordingSession::openDataFile() {
         return;
     openingName_ = *name;
     if (QFileInfo(*name).size() < openInBackgroundFrom) {
-        DataFileOpening::Result result = opening_->loadNow(*name);
-        if (result.fileError) {
-            p_.display.clear();
-            p_.readings.clear();
-            p_.prompts.error(result.fileError->message());
-            return;
-        }
-        showOpened(*name, std::move(result.loaded), false);
+        showOpened(*name, opening_->loadNow(*name), false);
         return;
     }
     readingsAtOpening_ = p_.readings.count();
@@ -343,18 +336,18 @@ void RecordingSession::openingFinished() {
     openingTimer_.stop();
     if (std::exchange(openingShown_, false))
         emit openingProgress(-1);
-    DataFileOpening::Result result = opening_->take();
+    showOpened(openingName_, opening_->take(), true);
+}
+
+void RecordingSession::showOpened(const QString& fileName, DataFileOpening::Result result,
+                                  bool carryRecent) {
     if (result.fileError) {
         p_.display.clear();
         p_.readings.clear();
         p_.prompts.error(result.fileError->message());
         return;
     }
-    showOpened(openingName_, std::move(result.loaded), true);
-}
-
-void RecordingSession::showOpened(const QString& fileName, LoadedDataFile loaded,
-                                  bool carryRecent) {
+    LoadedDataFile& loaded = result.loaded;
     if (loaded.cancelled)
         return;
     if (loaded.caption)
@@ -366,11 +359,9 @@ void RecordingSession::showOpened(const QString& fileName, LoadedDataFile loaded
         for (const DisplayList::TextLine& line :
              p_.display.textLinesSince(textLinesAtOpening_, readingsAtOpening_))
             loaded.textLines.push_back({line.readingsBefore + offset, line.text});
-        const Readings::Set recent = p_.readings.since(readingsAtOpening_);
-        auto& into = loaded.readings;
-        into.readings.insert(into.readings.end(), recent.readings.begin(), recent.readings.end());
-        for (auto it = recent.ownTimeTexts.constBegin(); it != recent.ownTimeTexts.constEnd(); ++it)
-            into.ownTimeTexts.insert(it.key() + offset, it.value());
+        const std::vector<Reading> recent = p_.readings.since(readingsAtOpening_);
+        auto& into = loaded.readings.readings;
+        into.insert(into.end(), recent.begin(), recent.end());
     }
     p_.display.setTextLines(std::move(loaded.textLines));
     p_.readings.replace(std::move(loaded.readings));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DataFileOpening.h"
 #include <QDate>
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -13,12 +15,10 @@ namespace vezha {
 class Clock;
 struct OpenFailure;
 class DateSeparatorRule;
-class DataFileOpening;
 class DisplayList;
 class FrameDecoder;
 class Readings;
 class PortReconnect;
-struct LoadedDataFile;
 class Prompts;
 class ReadingFreshness;
 class ReadingTimers;
@@ -109,7 +109,7 @@ private:
     void askPortBox(const QString& portName, const OpenFailure& failure);
     void openingTick();
     void openingFinished();
-    void showOpened(const QString& fileName, LoadedDataFile loaded, bool carryRecent);
+    void showOpened(const QString& fileName, DataFileOpening::Result result, bool carryRecent);
 
     Parts p_;
     QString baseName_;

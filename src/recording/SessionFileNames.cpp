@@ -2,8 +2,14 @@
 
 namespace vezha::SessionFileNames {
 
-QString log(const QString& baseName) { return baseName + ".txt"; }
-QString data(const QString& baseName) { return baseName + ".grf"; }
-QString savedList(const QString& baseName) { return baseName + " .txt"; }
+QString log(const QString& baseName) {
+    return baseName + ".txt";
+}
+QString data(const QString& baseName) {
+    return baseName + ".grf";
+}
+QString savedList(const QString& baseName) {
+    return baseName + " .txt";
+}
 
 } // namespace vezha::SessionFileNames
