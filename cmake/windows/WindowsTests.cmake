@@ -6,6 +6,7 @@
 # GoogleTest from Debian's sources (package googletest), built with the cross compiler.
 set(VEZHA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE) # Windows threads, as on MSVC
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VEZHA_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 add_library(GTest::gtest ALIAS gtest)
