@@ -9,7 +9,9 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE) # Windows threads, as on MSVC
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VEZHA_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_library(GTest::gtest ALIAS gtest)
+if(NOT TARGET GTest::gtest) # GoogleTest 1.12 names it so itself
+    add_library(GTest::gtest ALIAS gtest)
+endif()
 
 add_library(vezha_test_support STATIC
     support/Cp1251Bytes.h
