@@ -30,6 +30,7 @@ add_executable(core_tests core_main.cpp
     acquisition/FrameDecoderTest.cpp
     acquisition/PortReconnectTest.cpp
     acquisition/ReadingFreshnessTest.cpp
+    acquisition/WindowsSerialDeviceTest.cpp
     cli/VezhaExportTest.cpp
     recording/Cp1251TextFileTest.cpp
     recording/CsvExportTest.cpp
@@ -42,7 +43,8 @@ add_executable(core_tests core_main.cpp
     recording/RecordLinesTest.cpp
     recording/RecordingSessionTest.cpp
     recording/SessionFilesTest.cpp
-    recording/TextFormatsTest.cpp)
+    recording/TextFormatsTest.cpp
+    windows/Windows1251CodecTest.cpp)
 target_link_libraries(core_tests PRIVATE vezha_test_support)
 target_compile_definitions(core_tests PRIVATE VEZHA_EXPORT_PATH="$<TARGET_FILE:vezha-export>")
 add_dependencies(core_tests vezha-export)
