@@ -5,7 +5,7 @@
 #ifdef Q_OS_UNIX
 #include "PosixSerialDevice.h"
 #else
-#include "QSerialPortDevice.h"
+#include "WindowsSerialDevice.h"
 #endif
 
 namespace vezha {
@@ -14,7 +14,7 @@ std::unique_ptr<SerialDevice> makeSerialDevice() {
 #ifdef Q_OS_UNIX
     return std::make_unique<PosixSerialDevice>();
 #else
-    return std::make_unique<QSerialPortDevice>();
+    return std::make_unique<WindowsSerialDevice>();
 #endif
 }
 
