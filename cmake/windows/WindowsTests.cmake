@@ -19,6 +19,7 @@ add_library(vezha_test_support STATIC
     support/QtPrinters.h
     support/ReferenceDataFileReader.cpp support/ReferenceDataFileReader.h
     support/SessionRig.h
+    support/ShownReadings.h
     support/TempDir.cpp support/TempDir.h
     support/TestLocale.h
     support/TextLineCursor.h)
