@@ -1,8 +1,8 @@
 #include "DataFiles.h"
 
-#include "recording/Cp1251TextFile.h"
-#include "recording/DateTimeNumber.h"
-#include "recording/TextFormats.h"
+#include "Cp1251TextFile.h"
+#include "DateTimeNumber.h"
+#include "TextFormats.h"
 
 #include <QDateTime>
 #include <QFile>

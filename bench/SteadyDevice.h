@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acquisition/SerialDevice.h"
+#include "SerialDevice.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Application.h"
+#include "ScriptedPrompts.h"
 #include "SteadyDevice.h"
-#include "app/Application.h"
-#include "devtools/ScriptedPrompts.h"
 
 #include <QProcessEnvironment>
 #include <memory>

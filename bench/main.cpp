@@ -9,16 +9,16 @@
 #include "ProcessStats.h"
 #include "Windows.h"
 
+#include "ChartReadout.h"
+#include "DateSeparatorRule.h"
+#include "DisplayList.h"
+#include "GraphSeries.h"
+#include "RecordingSession.h"
+#include "SeriesChart.h"
+#include "StatisticsLine.h"
+#include "TextFormats.h"
 #include "Unit1.h"
 #include "Unit6.h"
-#include "recording/DateSeparatorRule.h"
-#include "recording/DisplayList.h"
-#include "recording/GraphSeries.h"
-#include "recording/RecordingSession.h"
-#include "recording/TextFormats.h"
-#include "widgets/ChartReadout.h"
-#include "widgets/SeriesChart.h"
-#include "widgets/StatisticsLine.h"
 
 #include <QApplication>
 #include <QDir>

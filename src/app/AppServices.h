@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording/LocaleFormats.h"
+#include "LocaleFormats.h"
 
 #include <QProcessEnvironment>
 #include <QString>

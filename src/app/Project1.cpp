@@ -1,9 +1,9 @@
 // Вежа: read the command line, build the program, run it until the main window closes.
 #include "Application.h"
+#include "Automation.h"
 #include "CommandLine.h"
+#include "ScreenshotTour.h"
 #include "Unit1.h"
-#include "devtools/Automation.h"
-#include "devtools/ScreenshotTour.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

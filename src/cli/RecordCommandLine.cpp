@@ -1,7 +1,7 @@
 #include "RecordCommandLine.h"
 
+#include "ComPortNames.h"
 #include "DurationText.h"
-#include "acquisition/ComPortNames.h"
 
 #include <QCommandLineParser>
 

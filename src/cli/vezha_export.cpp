@@ -4,11 +4,11 @@
 // formats. A file that cannot be read, or is damaged at some line, is reported on standard error
 // as "FILE:LINE: message" and the program exits with 1, writing nothing.
 
-#include "recording/Cp1251TextFile.h"
-#include "recording/CsvExport.h"
-#include "recording/DateSeparatorRule.h"
-#include "recording/LocaleFormats.h"
-#include "recording/TextFormats.h"
+#include "Cp1251TextFile.h"
+#include "CsvExport.h"
+#include "DateSeparatorRule.h"
+#include "LocaleFormats.h"
+#include "TextFormats.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

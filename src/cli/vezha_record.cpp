@@ -1,15 +1,15 @@
 // vezha-record: records the pyrometer into a session's files without a window (see --help).
 
+#include "Clock.h"
+#include "DateSeparatorRule.h"
+#include "LocaleFormats.h"
 #include "RecordCommandLine.h"
 #include "Recorder.h"
+#include "SerialDevice.h"
+#include "SerialDeviceFactory.h"
 #include "StatusOutput.h"
 #include "StopSignals.h"
-#include "acquisition/SerialDevice.h"
-#include "acquisition/SerialDeviceFactory.h"
-#include "recording/Clock.h"
-#include "recording/DateSeparatorRule.h"
-#include "recording/LocaleFormats.h"
-#include "recording/TextFormats.h"
+#include "TextFormats.h"
 
 #include <QCoreApplication>
 #include <QFile>

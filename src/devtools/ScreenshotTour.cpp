@@ -1,17 +1,17 @@
 #include "ScreenshotTour.h"
 
+#include "Application.h"
+#include "ChartReadout.h"
+#include "SeriesChart.h"
+#include "StatisticsLine.h"
 #include "Unit1.h"
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
-#include "app/Application.h"
-#include "widgets/ChartReadout.h"
-#include "widgets/SeriesChart.h"
-#include "widgets/StatisticsLine.h"
 
-#include "recording/Cp1251TextFile.h"
-#include "recording/DateTimeNumber.h"
-#include "recording/TextFormats.h"
+#include "Cp1251TextFile.h"
+#include "DateTimeNumber.h"
+#include "TextFormats.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -7,18 +7,18 @@
 #include "DateSeparatorRule.h"
 #include "DateTimeNumber.h"
 #include "DisplayList.h"
+#include "FrameDecoder.h"
+#include "PortErrorText.h"
+#include "PortReconnect.h"
 #include "Prompts.h"
+#include "ReadingFreshness.h"
 #include "ReadingTimers.h"
 #include "Readings.h"
 #include "RecordLines.h"
+#include "SerialDevice.h"
 #include "SessionFileNames.h"
 #include "SessionFiles.h"
 #include "TextFormats.h"
-#include "acquisition/FrameDecoder.h"
-#include "acquisition/PortErrorText.h"
-#include "acquisition/PortReconnect.h"
-#include "acquisition/ReadingFreshness.h"
-#include "acquisition/SerialDevice.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>

@@ -1,4 +1,4 @@
-#include "acquisition/ComPortNames.h"
+#include "ComPortNames.h"
 
 #include "QtPrinters.h"
 

@@ -1,4 +1,4 @@
-#include "acquisition/FrameDecoder.h"
+#include "FrameDecoder.h"
 
 #include <gtest/gtest.h>
 

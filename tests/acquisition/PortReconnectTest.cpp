@@ -1,4 +1,4 @@
-#include "acquisition/PortReconnect.h"
+#include "PortReconnect.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using Decision = PortReconnect::Decision;
 
-void PrintTo(const Decision& d, std::ostream* out) {
+[[maybe_unused]] void PrintTo(const Decision& d, std::ostream* out) {
     *out << "{keepReading " << d.keepReading << ", showBox " << d.showBox << ", lost "
          << (d.connectionLost ? (*d.connectionLost ? "true" : "false") : "-") << ", next "
          << d.nextReopen.count() << " ms}";

@@ -1,5 +1,5 @@
-#include "acquisition/FrameDecoder.h"
-#include "acquisition/QSerialPortDevice.h"
+#include "FrameDecoder.h"
+#include "QSerialPortDevice.h"
 
 #include "PyrometerSimulator.h"
 #include "QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "acquisition/ReadingFreshness.h"
+#include "ReadingFreshness.h"
 
 #include <gtest/gtest.h>
 

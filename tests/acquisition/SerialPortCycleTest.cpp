@@ -1,7 +1,7 @@
-#include "acquisition/SerialPortCycle.h"
-#include "acquisition/PortErrorText.h"
-#include "acquisition/PosixSerialDevice.h"
-#include "acquisition/QSerialPortDevice.h"
+#include "SerialPortCycle.h"
+#include "PortErrorText.h"
+#include "PosixSerialDevice.h"
+#include "QSerialPortDevice.h"
 
 #include "PseudoTerminal.h"
 #include "PyrometerSimulator.h"

@@ -1,6 +1,6 @@
 // The Windows serial device where no port is needed; reading a real port under wine is the
 // end-to-end check of scripts/windows-check.
-#include "acquisition/WindowsSerialDevice.h"
+#include "WindowsSerialDevice.h"
 
 #include "QtPrinters.h"
 

@@ -3,10 +3,10 @@
 #include "Cp1251Bytes.h"
 #include "QtPrinters.h"
 
+#include "Cp1251Codec.h"
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,14 +1,14 @@
 // The vezha-record program itself, run as a user or a service would run it, against the simulated
 // pyrometer on a real pseudo-terminal, writing real files.
+#include "Cp1251TextFile.h"
+#include "DateSeparatorRule.h"
+#include "LocaleFormats.h"
 #include "PyrometerSimulator.h"
 #include "QtPrinters.h"
+#include "RecordLines.h"
 #include "ReferenceDataFileReader.h"
 #include "TempDir.h"
-#include "recording/Cp1251TextFile.h"
-#include "recording/DateSeparatorRule.h"
-#include "recording/LocaleFormats.h"
-#include "recording/RecordLines.h"
-#include "recording/TextFormats.h"
+#include "TextFormats.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -5,16 +5,16 @@
 // the file (or just past it for a missing line); and what the program writes for a text it read
 // reads back the same.
 
+#include "Cp1251Codec.h"
+#include "Cp1251TextFile.h"
+#include "DataFileLoader.h"
+#include "DataFileReader.h"
+#include "DateSeparatorRule.h"
+#include "DisplayList.h"
+#include "LocaleFormats.h"
+#include "Readings.h"
 #include "ReferenceDataFileReader.h"
-#include "recording/Cp1251Codec.h"
-#include "recording/Cp1251TextFile.h"
-#include "recording/DataFileLoader.h"
-#include "recording/DataFileReader.h"
-#include "recording/DateSeparatorRule.h"
-#include "recording/DisplayList.h"
-#include "recording/LocaleFormats.h"
-#include "recording/Readings.h"
-#include "recording/TextFormats.h"
+#include "TextFormats.h"
 
 #include <QBuffer>
 #include <QLocale>

@@ -1,16 +1,16 @@
-#include "recording/RecordingSession.h"
+#include "RecordingSession.h"
 #include "Cp1251Bytes.h"
 
 #include "QtPrinters.h"
+#include "SerialDevice.h"
 #include "SessionRig.h"
 #include "ShownReadings.h"
-#include "acquisition/SerialDevice.h"
 
+#include "Cp1251Codec.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "AppRig.h"
 
+#include "DisplayList.h"
+#include "ReadingTimers.h"
 #include "Unit1.h"
-#include "recording/DisplayList.h"
-#include "recording/ReadingTimers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Application.h"
 #include "FakeClock.h"
+#include "ScriptedPrompts.h"
 #include "TempDir.h"
 #include "TestLocale.h"
-#include "app/Application.h"
-#include "devtools/ScriptedPrompts.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording/Clock.h"
+#include "Clock.h"
 
 #include <QDateTime>
 #include <chrono>

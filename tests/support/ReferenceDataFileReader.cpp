@@ -1,7 +1,7 @@
 #include "ReferenceDataFileReader.h"
 
+#include "DataLineReader.h"
 #include "TextLineCursor.h"
-#include "recording/DataLineReader.h"
 
 namespace {
 

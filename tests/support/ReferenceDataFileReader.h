@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording/DataFileReader.h"
+#include "DataFileReader.h"
 
 #include <QList>
 #include <QString>

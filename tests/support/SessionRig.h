@@ -1,16 +1,16 @@
 #pragma once
 
+#include "DateSeparatorRule.h"
+#include "DisplayList.h"
 #include "FakeClock.h"
+#include "FrameDecoder.h"
+#include "GraphSeries.h"
+#include "ReadingTimers.h"
+#include "Readings.h"
+#include "RecordingSession.h"
+#include "ScriptedPrompts.h"
 #include "TestLocale.h"
-#include "acquisition/FrameDecoder.h"
-#include "devtools/ScriptedPrompts.h"
-#include "recording/DateSeparatorRule.h"
-#include "recording/DisplayList.h"
-#include "recording/GraphSeries.h"
-#include "recording/ReadingTimers.h"
-#include "recording/Readings.h"
-#include "recording/RecordingSession.h"
-#include "recording/TextFormats.h"
+#include "TextFormats.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

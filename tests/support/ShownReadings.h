@@ -1,12 +1,12 @@
 #pragma once
 
-#include "recording/DataFileLoader.h"
-#include "recording/DateSeparatorRule.h"
-#include "recording/DateTimeNumber.h"
-#include "recording/DisplayList.h"
-#include "recording/GraphSeries.h"
-#include "recording/Readings.h"
-#include "recording/TextFormats.h"
+#include "DataFileLoader.h"
+#include "DateSeparatorRule.h"
+#include "DateTimeNumber.h"
+#include "DisplayList.h"
+#include "GraphSeries.h"
+#include "Readings.h"
+#include "TextFormats.h"
 
 #include <QStringList>
 

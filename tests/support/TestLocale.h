@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording/LocaleFormats.h"
+#include "LocaleFormats.h"
 
 // Dates and times as the tests expect them, whatever the machine's regional settings.
 inline vezha::LocaleFormats testLocale() {

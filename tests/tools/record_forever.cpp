@@ -4,16 +4,16 @@
 //
 // Usage: record_forever BASE_NAME
 
-#include "acquisition/FrameDecoder.h"
-#include "recording/Clock.h"
-#include "recording/DateSeparatorRule.h"
-#include "recording/DisplayList.h"
-#include "recording/LocaleFormats.h"
-#include "recording/Prompts.h"
-#include "recording/ReadingTimers.h"
-#include "recording/Readings.h"
-#include "recording/RecordingSession.h"
-#include "recording/TextFormats.h"
+#include "Clock.h"
+#include "DateSeparatorRule.h"
+#include "DisplayList.h"
+#include "FrameDecoder.h"
+#include "LocaleFormats.h"
+#include "Prompts.h"
+#include "ReadingTimers.h"
+#include "Readings.h"
+#include "RecordingSession.h"
+#include "TextFormats.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,0 +1,543 @@
+#include "Unit1.h"
+
+#include "ActivityBar.h"
+#include "Clock.h"
+#include "DisplayList.h"
+#include "DisplayListModel.h"
+#include "FrameDecoder.h"
+#include "Prompts.h"
+#include "ReadingStatusText.h"
+#include "ReadingTimers.h"
+#include "RecordingSession.h"
+#include "Resources.h"
+#include "SerialPortCycle.h"
+#include "StatusHint.h"
+#include "TextFormats.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QSlider>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace {
+
+template <typename W> W* place(W* widget, const char* name, QRect geometry) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QIcon& icon,
+                    QRect geometry, const QString& hint) {
+    auto* b = place(new QPushButton(text, parent), name, geometry);
+    b->setIcon(icon);
+    b->setIconSize(QSize(16, 16));
+    // Enter presses the focused button, as Space does: outside a dialog Qt leaves it to this.
+    b->setAutoDefault(true);
+    StatusHint::set(b, hint);
+    return b;
+}
+
+// Shows an information window, or brings it forward when it is already shown: never a second one.
+void bringUp(QWidget* window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+TForm1::TForm1(const TForm1Logic& logic, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      logic_(logic) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Вежа  v2.1"));
+    setWindowIcon(Resources::applicationIcon());
+    setFont(Resources::sansFont(11));
+    createControls();
+    createMenu();
+    connectLogic();
+    syncControls();
+
+    // The client area below the menu has a fixed size, so the window cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+
+    Timer_bar.setInterval(200);
+    connect(&Timer_bar, &QTimer::timeout, this, &TForm1::Timer_barTimer);
+    Timer_bar.start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls() {
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    client_->setFixedSize(631, 342);
+    client_->setAutoFillBackground(true);
+    QPalette white = client_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    client_->setPalette(white);
+    setCentralWidget(client_);
+    QWidget* c = client_;
+
+    Label3 = place(new QLabel(QStringLiteral("Поточна температура"), c), "Label3",
+                   QRect(104, 16, 110, 13));
+    // The label sizes itself to its text, which a substitute font may make a little wider.
+    Label3->setMinimumSize(110, 13);
+    Label3->adjustSize();
+
+    Edit1 = place(new QLineEdit(c), "Edit1", QRect(112, 32, 102, 50));
+    Edit1->setReadOnly(true);
+    Edit1->setFocusPolicy(Qt::ClickFocus);
+    Edit1->setFont(Resources::serifFont(37, true));
+    StatusHint::set(Edit1, QStringLiteral("Поточна температура"));
+
+    ProgressBar1 = place(new ActivityBar(c), "ProgressBar1", QRect(24, 16, 25, 246));
+    ProgressBar1->setOrientation(Qt::Vertical);
+    ProgressBar1->setRange(40, 80);
+    ProgressBar1->setValue(40);
+    ProgressBar1->setTextVisible(false);
+    StatusHint::set(ProgressBar1, QStringLiteral("Читання даних"));
+
+    Label1 = place(new QLabel(QStringLiteral("1 c"), c), "Label1", QRect(104, 105, 113, 15));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    TrackBar1 = place(new QSlider(Qt::Horizontal, c), "TrackBar1", QRect(64, 125, 218, 33));
+    TrackBar1->setRange(1, 3000);
+    TrackBar1->setValue(1);
+    TrackBar1->setSingleStep(1);
+    TrackBar1->setPageStep(1);
+    TrackBar1->setTickPosition(QSlider::TicksBothSides);
+    TrackBar1->setTickInterval(100);
+    StatusHint::set(TrackBar1, QStringLiteral("Зміна часу збереження"));
+
+    const QStyle* s = style();
+    BitBtn4 = button(c, "BitBtn4", QStringLiteral("        Дані"),
+                     s->standardIcon(QStyle::SP_DialogApplyButton), QRect(64, 211, 97, 25),
+                     QStringLiteral("Запуск процесу зчитування даних"));
+    BitBtn2 = button(c, "BitBtn2", QStringLiteral("       Стоп"),
+                     s->standardIcon(QStyle::SP_DialogNoButton), QRect(185, 211, 97, 25),
+                     QStringLiteral("Зупинка зчитування даних"));
+    BitBtn5 = button(c, "BitBtn5", QStringLiteral("Відкрити"),
+                     Resources::icon(QStringLiteral(":/icons/open-20x16.png")),
+                     QRect(288, 8, 97, 25), QStringLiteral("Відкрити збережені дані"));
+    BitBtn5->setIconSize(QSize(20, 16));
+    BitBtn_save = button(c, "BitBtn_save", QStringLiteral("Зберегти"),
+                         Resources::icon(QStringLiteral(":/icons/save-16x16.png")),
+                         QRect(288, 41, 97, 25), QStringLiteral("Зберегти дані"));
+    BitBtn1 = button(c, "BitBtn1", QStringLiteral("       Вихід"),
+                     s->standardIcon(QStyle::SP_DialogCloseButton), QRect(288, 72, 97, 25),
+                     QStringLiteral("Вихід з програми"));
+
+    Panel1 = place(new QFrame(c), "Panel1", QRect(288, 112, 97, 130));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    // The raised frame's light edges are white, as the window is: give them a colour that shows,
+    // so the frame is seen on all four sides.
+    QPalette framed = Panel1->palette();
+    framed.setColor(QPalette::Light, framed.color(QPalette::Mid));
+    Panel1->setPalette(framed);
+    StatusHint::set(Panel1, QStringLiteral("Вибір COM порта"));
+    const int tops[] = {9, 32, 56, 79, 102};
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("COM%1").arg(i + 1);
+        auto* radio = new QRadioButton(name, Panel1);
+        radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        radio->setGeometry(16, tops[i], 57, i == 4 ? 20 : 17);
+        RadioButtons[i] = radio;
+        connect(radio, &QRadioButton::toggled, this, &TForm1::updatePortFocus);
+    }
+    RadioButtons[0]->setChecked(true);
+    updatePortFocus();
+
+    memoModel_ = new DisplayListModel(logic_.display, this);
+    // One column without headers or grid: a list that stays fast with a million lines, since
+    // rows of a fixed height need no layout pass over all of them when one is added.
+    Memo3 = place(new QTableView(c), "Memo3", QRect(408, 0, 223, 323));
+    Memo3->setModel(memoModel_);
+    Memo3->setFont(Resources::sansFont(16));
+    Memo3->horizontalHeader()->hide();
+    Memo3->horizontalHeader()->setStretchLastSection(true);
+    Memo3->verticalHeader()->hide();
+    Memo3->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Memo3->verticalHeader()->setDefaultSectionSize(QFontMetrics(Memo3->font()).height());
+    Memo3->setShowGrid(false);
+    Memo3->setWordWrap(false);
+    Memo3->setTextElideMode(Qt::ElideNone);
+    Memo3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Memo3->setSelectionMode(QAbstractItemView::NoSelection);
+    Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo3->setFocusPolicy(Qt::ClickFocus);
+    StatusHint::set(Memo3, QStringLiteral("Дані для збереження"));
+
+    // Three panels; the last one reaches to the right edge, as a status bar's last part does.
+    StatusBar1 = place(new QWidget(c), "StatusBar1", QRect(0, 323, 631, 19));
+    StatusBar1->setAutoFillBackground(true);
+    StatusBar1->setPalette(QApplication::palette());
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(2);
+        panels_[i] = panel;
+    }
+    fitPanels();
+
+    setTabOrder(BitBtn4, BitBtn2);
+    setTabOrder(BitBtn2, TrackBar1);
+    setTabOrder(TrackBar1, BitBtn_save);
+    setTabOrder(BitBtn_save, BitBtn5);
+    setTabOrder(BitBtn5, BitBtn1);
+    setTabOrder(BitBtn1, RadioButtons[0]);
+    for (int i = 0; i + 1 < 5; ++i)
+        setTabOrder(RadioButtons[i], RadioButtons[i + 1]);
+}
+
+void TForm1::createMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const auto item = [this](QMenu* menu, const char* name, const QString& text) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("Файл"));
+    N3 = item(file, "N3", QStringLiteral("Зберегти як..."));
+    N3->setIcon(Resources::icon(QStringLiteral(":/icons/save-16x16.png")));
+    N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    N_reconnect = item(file, "N_reconnect", QStringLiteral("Відновлювати зв'язок"));
+    N_reconnect->setCheckable(true);
+    N_reconnect->setChecked(logic_.session.reconnectEnabled());
+    N4 = item(file, "N4", QStringLiteral("Вихід"));
+    N4->setIcon(Resources::icon(QStringLiteral(":/icons/exit-16x16.png")));
+
+    QMenu* graph = MainMenu1->addMenu(QStringLiteral("Графік"));
+    N8 = item(graph, "N8", QStringLiteral("Показувати"));
+    N8->setCheckable(true);
+    N10 = item(graph, "N10", QStringLiteral("Очистити"));
+    // The graph window's exports: each item forwards to the window.
+    graph->addSeparator();
+    const auto forward = [this](QAction* action, void (TForm6::*command)()) {
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (form6_)
+                (form6_.data()->*command)();
+        });
+    };
+    forward(item(graph, "N11", QStringLiteral("Експорт у CSV...")), &TForm6::exportCsv);
+    forward(item(graph, "N12", QStringLiteral("Зберегти зображення...")), &TForm6::saveImage);
+    forward(item(graph, "N13", QStringLiteral("Друк...")), &TForm6::printChart);
+
+    QMenu* help = MainMenu1->addMenu(QStringLiteral("Довідка"));
+    N5 = item(help, "N5", QStringLiteral("Довідка з користування"));
+    N5->setShortcut(QKeySequence(Qt::Key_F1));
+    N6 = item(help, "N6", QStringLiteral("Про нас..."));
+    N7 = item(help, "N7", QStringLiteral("Про програму..."));
+
+    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(N_reconnect, &QAction::toggled, this,
+            [this](bool on) { logic_.session.setReconnectEnabled(on); });
+    // A checkable action flips its mark before it reports the click; N8Click decides from the
+    // mark as it was, so put it back first.
+    connect(N8, &QAction::triggered, this, [this](bool checked) {
+        N8->setChecked(!checked);
+        N8Click();
+    });
+    connect(N10, &QAction::triggered, this, &TForm1::N10Click);
+    connect(N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+}
+
+void TForm1::connectLogic() {
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+    connect(BitBtn_save, &QPushButton::clicked, this, &TForm1::BitBtn_saveClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    for (QRadioButton* radio : RadioButtons)
+        connect(radio, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
+
+    connect(&logic_.timers.Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(&logic_.timers.Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(&logic_.timers.Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
+
+    connect(&logic_.session, &vezha::RecordingSession::controlsChanged, this,
+            &TForm1::syncControls);
+    connect(&logic_.session, &vezha::RecordingSession::temperatureCleared, this,
+            &TForm1::clearTemperature);
+    connect(&logic_.session, &vezha::RecordingSession::connectionChanged, this,
+            &TForm1::connectionChanged);
+    connect(&logic_.session, &vezha::RecordingSession::freshnessChanged, this,
+            &TForm1::freshnessChanged);
+    connect(&logic_.session, &vezha::RecordingSession::readingSkipped, this, [this] {
+        if (!connectionLost_)
+            readingState_ = vezha::ReadingStatusText::readingSkipped();
+        Timer_barTimer();
+    });
+    // A long open says how far it is, and Esc stops it.
+    connect(&logic_.session, &vezha::RecordingSession::openingProgress, this, [this](int percent) {
+        openingState_ =
+            percent < 0 ? QString()
+                        : QStringLiteral("Відкриття файлу: %1 % (Esc — скасувати)").arg(percent);
+        Timer_barTimer();
+    });
+    auto* cancelOpening = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(cancelOpening, &QShortcut::activated, this, [this] { logic_.session.cancelOpening(); });
+    // A burst of lines scrolls once.
+    connect(memoModel_, &DisplayListModel::rowsAppended, Memo3, [this] {
+        if (scrollPending_)
+            return;
+        scrollPending_ = true;
+        QTimer::singleShot(0, Memo3, [this] {
+            scrollPending_ = false;
+            Memo3->scrollToBottom();
+        });
+    });
+}
+
+void TForm1::setWindows(TForm4* form4, TForm5* form5, TForm6* form6) {
+    form4_ = form4;
+    form5_ = form5;
+    form6_ = form6;
+}
+
+QString TForm1::portName() const {
+    // The last checked button wins, as the buttons are tested in order.
+    QString name;
+    for (const QRadioButton* radio : RadioButtons)
+        if (radio->isChecked())
+            name = radio->text();
+    return name;
+}
+
+// The port buttons are one stop for the Tab key, at the checked one; the arrow keys move
+// between them.
+void TForm1::updatePortFocus() {
+    for (QRadioButton* radio : RadioButtons)
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// The first two panels keep their widths unless their texts need more (a time with AM/PM, a long
+// date); the last one takes the rest.
+void TForm1::fitPanels() {
+    constexpr int designWidths[] = {75, 100};
+    int left = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int width = i < 2 ? std::max(designWidths[i], panels_[i]->sizeHint().width())
+                                : std::max(0, StatusBar1->width() - left);
+        const QRect geometry(left, 0, width, StatusBar1->height());
+        if (panels_[i]->geometry() != geometry)
+            panels_[i]->setGeometry(geometry);
+        left += width;
+    }
+}
+
+void TForm1::syncControls() {
+    BitBtn2->setEnabled(logic_.session.stopEnabled());
+    BitBtn_save->setEnabled(logic_.session.saveControlsEnabled());
+    N3->setEnabled(logic_.session.saveControlsEnabled());
+}
+
+void TForm1::clearTemperature() {
+    Edit1->clear();
+    ProgressBar1->reset(); // below the minimum: the bar shows empty
+    showValueAsFresh(true);
+    connectionLost_ = false;
+    readingState_.clear();
+}
+
+void TForm1::connectionChanged(bool lost) {
+    connectionLost_ = lost;
+    readingState_ = lost ? vezha::ReadingStatusText::connectionLost(portName()) : QString();
+    Timer_barTimer();
+}
+
+void TForm1::freshnessChanged(bool fresh) {
+    showValueAsFresh(fresh);
+    if (!connectionLost_)
+        readingState_ = fresh ? QString() : vezha::ReadingStatusText::noData();
+    Timer_barTimer();
+}
+
+// A value that is no longer being measured stays readable, greyed.
+void TForm1::showValueAsFresh(bool fresh) {
+    QPalette palette = Edit1->palette();
+    const QColor text =
+        fresh ? QApplication::palette(Edit1).color(QPalette::Text)
+              : QApplication::palette(Edit1).color(QPalette::Disabled, QPalette::Text);
+    if (palette.color(QPalette::Text) == text)
+        return;
+    palette.setColor(QPalette::Text, text);
+    Edit1->setPalette(palette);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true; // centred on the desktop once; the user may move it afterwards
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::FormShow() {
+    BitBtn4->setFocus();
+}
+
+void TForm1::FormCloseQuery(bool& canClose) {
+    BitBtn2Click(); // whatever the Stop button's state
+    canClose = logic_.prompts.questionYesNo(QStringLiteral("Підтвердіть закриття"),
+                                            QStringLiteral("Ви дійсно хочете закрити програму?"));
+}
+
+void TForm1::Timer_barTimer() {
+    const QDateTime now = logic_.clock.now();
+    panels_[0]->setText(QStringLiteral("Час ") + logic_.formats.timeText(now.time()));
+    panels_[1]->setText(QStringLiteral("Дата ") + logic_.formats.dateText(now.date()));
+    // Trouble with reading is worth more than the hint of the control under the pointer.
+    panels_[2]->setText(!openingState_.isEmpty()  ? openingState_
+                        : readingState_.isEmpty() ? StatusHint::underPointer()
+                                                  : readingState_);
+    fitPanels();
+}
+
+// Told by the graph window as it hides, rather than looked up at every clock tick: the menu
+// follows at once, however the window was closed.
+void TForm1::graphWindowHidden() {
+    N8->setChecked(false);
+}
+
+void TForm1::BitBtn1Click() {
+    close();
+}
+void TForm1::N4Click() {
+    close();
+}
+void TForm1::BitBtn4Click() {
+    logic_.session.dataPressed();
+}
+void TForm1::BitBtn2Click() {
+    logic_.session.stopPressed();
+}
+
+void TForm1::Timer1Timer() {
+    const vezha::SerialPortCycle::PollEffect effect = logic_.cycle.poll();
+    logic_.session.pollFinished(effect.newFrame);
+    if (effect.barChanged)
+        ProgressBar1->showLevel(effect.barPosition);
+    if (effect.valueChanged) {
+        // The same number comes again with every frame; an unchanged box needs no new layout.
+        const QString text = logic_.decoder.valueText();
+        if (text != Edit1->text())
+            Edit1->setText(text);
+    }
+}
+
+void TForm1::Timer2Timer() {
+    const QString name = portName();
+    logic_.session.reopenFinished(name, logic_.cycle.reopen(name));
+}
+
+void TForm1::Timer3Timer() {
+    RecordSample();
+}
+void TForm1::RecordSample() {
+    logic_.session.recordSample();
+}
+void TForm1::TrackBar1Change() {
+    Label1->setText(logic_.session.setInterval(TrackBar1->value()));
+}
+void TForm1::RadioButton1Click() {
+    logic_.session.portClicked(portName());
+}
+void TForm1::BitBtn5Click() {
+    logic_.session.openDataFile();
+}
+void TForm1::N3Click() {
+    logic_.session.saveAs();
+}
+
+void TForm1::BitBtn_saveClick() {
+    if (N3->isEnabled())
+        N3Click();
+}
+
+void TForm1::N10Click() {
+    logic_.session.clear();
+}
+
+void TForm1::N8Click() {
+    if (!form6_)
+        return;
+    if (!N8->isChecked()) {
+        form6_->show();
+        N8->setChecked(true);
+    } else {
+        form6_->hide();
+        N8->setChecked(false);
+    }
+}
+
+// The help program shows one window however often it is started: a second start brings the
+// first one to the front.
+void TForm1::N5Click() {
+    const QString& help = logic_.helpProgram;
+    if (!QFileInfo(help).isExecutable() ||
+        !QProcess::startDetached(help, {}, QFileInfo(help).absolutePath())) {
+        logic_.prompts.error(QStringLiteral("Не вдалося запустити програму довідки «%1»")
+                                 .arg(QDir::toNativeSeparators(help)),
+                             QStringLiteral("Програму довідки шукали за цим шляхом. Перевстановіть "
+                                            "Вежу, щоб вона з'явилася знову."));
+    }
+}
+
+void TForm1::N6Click() {
+    bringUp(form5_);
+}
+
+void TForm1::N7Click() {
+    bringUp(form4_);
+}

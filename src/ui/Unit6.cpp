@@ -1,0 +1,225 @@
+#include "Unit6.h"
+
+#include "ChartNavigator.h"
+#include "ChartPicture.h"
+#include "ChartReadout.h"
+#include "Clock.h"
+#include "CsvExport.h"
+#include "GraphSeries.h"
+#include "Resources.h"
+#include "SeriesChart.h"
+#include "StatisticsLine.h"
+#include "TextFormats.h"
+#include "WidgetPrompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kOverwriteQuestion = QStringLiteral(
+    "Файл з таким іменем вже існує, якщо продовжити то дані перезапишуться. Продовжити?");
+
+// The name with `suffix` added when it has none of the accepted ones.
+QString withSuffix(const QString& name, const QStringList& accepted, const QString& suffix) {
+    const QString own = QFileInfo(name).suffix().toLower();
+    return accepted.contains(own) ? name : name + QLatin1Char('.') + suffix;
+}
+
+} // namespace
+
+TForm6::TForm6(const vezha::GraphSeries& series, const vezha::TextFormats& formats,
+               const vezha::Clock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window), series_(series), formats_(formats), clock_(clock) {
+    setObjectName(QStringLiteral("Form6"));
+    // Closing the graph window must not end the program; only the main window does.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowIcon(Resources::icon(QStringLiteral(":/icons/graph-32.png")));
+    setFont(Resources::sansFont(11));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    ownPrompts_ = std::make_unique<WidgetPrompts>(this);
+    prompts_ = ownPrompts_.get();
+
+    PageControl_graf = new QTabWidget(this);
+    PageControl_graf->setObjectName(QStringLiteral("PageControl_graf"));
+    TabSheet_graf = new QWidget;
+    TabSheet_graf->setObjectName(QStringLiteral("TabSheet_graf"));
+    PageControl_graf->addTab(TabSheet_graf, QStringLiteral("Графік"));
+
+    Chart1 = new SeriesChart(series, TabSheet_graf);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    navigator_ = new ChartNavigator(Chart1);
+    readout_ = new ChartReadout(Chart1, series, formats);
+    Label_stats = new StatisticsLine(Chart1, series, formats, TabSheet_graf);
+    Label_stats->setObjectName(QStringLiteral("Label_stats"));
+    Label_stats->setFont(Resources::sansFont(10));
+    auto* sheetLayout = new QVBoxLayout(TabSheet_graf);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLayout->setSpacing(0);
+    sheetLayout->addWidget(Chart1, 1);
+    sheetLayout->addWidget(Label_stats);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl_graf);
+
+    createPopupMenu();
+    connect(navigator_, &ChartNavigator::contextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(at); });
+
+    resize(624, 392);
+    move(318, 152);
+    FormCreate();
+}
+
+TForm6::~TForm6() = default;
+
+void TForm6::FormCreate() {
+    setWindowTitle(formats_.dateText(clock_.now().date()));
+    PageControl_graf->setCurrentIndex(0);
+}
+
+void TForm6::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!isVisible()) // not when it is only minimised
+        emit hidden();
+}
+
+void TForm6::createPopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const char* name, const QString& text) {
+        QAction* action = PopupMenu1->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    ExportCsv1 = item("ExportCsv1", QStringLiteral("Експорт у CSV..."));
+    SaveImage1 = item("SaveImage1", QStringLiteral("Зберегти зображення..."));
+    Print1 = item("Print1", QStringLiteral("Друк..."));
+    PopupMenu1->addSeparator();
+    ShowAll1 = item("ShowAll1", QStringLiteral("Показати все"));
+    ShowAll1->setShortcut(
+        QKeySequence(Qt::Key_Home)); // shown in the menu; the key is handled below
+    ShowAll1->setShortcutContext(Qt::WidgetShortcut);
+
+    connect(ExportCsv1, &QAction::triggered, this, &TForm6::exportCsv);
+    connect(SaveImage1, &QAction::triggered, this, &TForm6::saveImage);
+    connect(Print1, &QAction::triggered, this, &TForm6::printChart);
+    connect(ShowAll1, &QAction::triggered, Chart1, &SeriesChart::showDefaultView);
+}
+
+void TForm6::setPrompts(vezha::Prompts* prompts) {
+    prompts_ = prompts ? prompts : ownPrompts_.get();
+}
+
+void TForm6::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Home) {
+        Chart1->showDefaultView();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString TForm6::csvFilter(bool visibleRangeOnly) {
+    return vezha::CsvExport::filter(visibleRangeOnly);
+}
+
+QString TForm6::imageFilter() {
+    return QStringLiteral("Зображення PNG (*.png);;Документ PDF (*.pdf)");
+}
+
+bool TForm6::exportsVisibleRange() const {
+    return !Chart1->isDefaultView();
+}
+
+bool TForm6::confirmOverwrite(const QString& fileName) {
+    return !QFileInfo::exists(fileName) || prompts_->warningYesNo(kOverwriteQuestion);
+}
+
+void TForm6::exportCsv() {
+    const bool visible = exportsVisibleRange();
+    const auto name = prompts_->saveFileName(windowTitle(), csvFilter(visible));
+    if (!name || name->isEmpty())
+        return;
+    const QString file = withSuffix(*name, {QStringLiteral("csv")}, QStringLiteral("csv"));
+    if (confirmOverwrite(file))
+        exportCsvTo(file);
+}
+
+bool TForm6::exportCsvTo(const QString& fileName) {
+    const QCPRange range = Chart1->visibleXRange();
+    const QByteArray csv = vezha::CsvExport::fromPoints(series_, range.lower, range.upper);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        prompts_->error(
+            QStringLiteral("Не вдалося записати файл «%1»").arg(QDir::toNativeSeparators(fileName)),
+            file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void TForm6::saveImage() {
+    const auto name = prompts_->saveFileName(windowTitle(), imageFilter());
+    if (!name || name->isEmpty())
+        return;
+    const QString file =
+        withSuffix(*name, {QStringLiteral("png"), QStringLiteral("pdf")}, QStringLiteral("png"));
+    if (confirmOverwrite(file))
+        saveImageTo(file);
+}
+
+bool TForm6::saveImageTo(const QString& fileName) {
+    Label_stats->refresh();
+    QString failure;
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fileName);
+        printer.setDocName(windowTitle());
+        printer.setCreator(QStringLiteral("Вежа"));
+        ChartPicture::setUpPrinter(printer);
+        // The PDF writer says nothing of why it could not start: the folder is the likely cause.
+        if (!ChartPicture::print(*Chart1, printer, windowTitle(), Label_stats->text()) ||
+            QFileInfo(fileName).size() == 0)
+            failure = QStringLiteral("файл не вдалося створити");
+    } else {
+        QImageWriter writer(fileName, "png");
+        if (!writer.write(ChartPicture::image(*Chart1, windowTitle(), Label_stats->text())))
+            failure = writer.errorString();
+    }
+    if (!failure.isEmpty())
+        prompts_->error(
+            QStringLiteral("Не вдалося записати файл «%1»").arg(QDir::toNativeSeparators(fileName)),
+            failure);
+    return failure.isEmpty();
+}
+
+void TForm6::printChart() {
+    QPrinter printer(QPrinter::HighResolution);
+    ChartPicture::setUpPrinter(printer);
+    printer.setDocName(windowTitle());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Друк графіка"));
+    if (dialog.exec() == QDialog::Accepted)
+        printTo(printer);
+}
+
+bool TForm6::printTo(QPrinter& printer) {
+    Label_stats->refresh();
+    if (ChartPicture::print(*Chart1, printer, windowTitle(), Label_stats->text()))
+        return true;
+    prompts_->error(QStringLiteral("Не вдалося надрукувати графік"));
+    return false;
+}

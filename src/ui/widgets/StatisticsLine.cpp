@@ -1,0 +1,97 @@
+#include "StatisticsLine.h"
+
+#include "DateTimeNumber.h"
+#include "GraphSeries.h"
+#include "SeriesChart.h"
+#include "TextFormats.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+StatisticsLine::StatisticsLine(SeriesChart* chart, const vezha::GraphSeries& series,
+                               const vezha::TextFormats& formats, QWidget* parent)
+    : QLabel(parent), chart_(chart), series_(series), formats_(formats) {
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setContentsMargins(6, 1, 6, 2);
+    connect(chart_, &SeriesChart::viewChanged, this, &StatisticsLine::viewChanged);
+    connect(&series_, &vezha::GraphSeries::inserted, this, &StatisticsLine::pointInserted);
+    connect(&series_, &vezha::GraphSeries::reset, this, &StatisticsLine::schedule);
+    refresh();
+}
+
+void StatisticsLine::schedule() {
+    if (pending_)
+        return;
+    pending_ = true;
+    // Figures no one sees are not worked out: with millions of points and a reading a second that
+    // would be a steady load. They are when the line is shown again.
+    if (!isVisible())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (pending_)
+            refresh();
+    });
+}
+
+void StatisticsLine::viewChanged() {
+    // The default view follows new points, which moves its axis; its figures are those of every
+    // point whatever the axis shows, so that alone changes nothing.
+    if (chart_->isDefaultView() && ofEveryPoint_)
+        return;
+    schedule();
+}
+
+void StatisticsLine::pointInserted(int index) {
+    // A reading recorded at the end of the whole graph: the figures so far take it in at once,
+    // instead of a pass over what may be millions of readings every second.
+    const bool afterTheRest = index == series_.count() - 1 && statistics_.count == index;
+    if (!pending_ && isVisible() && chart_->isDefaultView() && afterTheRest) {
+        statistics_ = statistics_.withNext(series_.x(index), series_.y(index), series_.y(0));
+        setText(textOf(statistics_));
+        return;
+    }
+    schedule();
+}
+
+void StatisticsLine::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    if (pending_)
+        refresh();
+}
+
+void StatisticsLine::refresh() {
+    pending_ = false;
+    const QCPRange range = chart_->visibleXRange();
+    statistics_ = vezha::RangeStatistics::of(series_, range.lower, range.upper);
+    ofEveryPoint_ = chart_->isDefaultView();
+    setText(textOf(statistics_));
+}
+
+QString StatisticsLine::momentText(double x, bool withDate) const {
+    const QDateTime at = vezha::DateTimeNumber::toDateTime(x);
+    const QString time = formats_.timeText(at.time());
+    return withDate ? formats_.dateText(at.date()) + QLatin1Char(' ') + time : time;
+}
+
+QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
+    const QString count = QStringLiteral("Показань: %1").arg(s.count);
+    if (s.count == 0)
+        return count;
+    QLocale locale; // the decimal sign of the regional settings, no thousands separator
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto degrees = [&](double value) {
+        return value == std::trunc(value) ? QString::number(qint64(value))
+                                          : locale.toString(value, 'f', 1);
+    };
+    // Times alone while every reading in view is of one day; with dates across days.
+    const bool withDate =
+        vezha::DateTimeNumber::toDate(s.firstX) != vezha::DateTimeNumber::toDate(s.lastX);
+    const QString rate =
+        s.ratePerMinute ? QStringLiteral("%1 °C/хв").arg(locale.toString(*s.ratePerMinute, 'f', 1))
+                        : QStringLiteral("—");
+    return QStringLiteral("%1   мін. %2 °C (%3)   макс. %4 °C (%5)   середня %6 °C   "
+                          "швидкість %7")
+        .arg(count, degrees(s.minimum), momentText(s.minimumX, withDate), degrees(s.maximum),
+             momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate);
+}

@@ -1,0 +1,235 @@
+// Faults of the disk under a running session: a session file that cannot be written for a while,
+// a full disk. Each is reported once, the list and the graph go on, and the files take up
+// recording again by themselves once the fault is gone, without a broken line or record.
+
+#include "Cp1251TextFile.h"
+#include "QtPrinters.h"
+#include "ReferenceDataFileReader.h"
+#include "SessionRig.h"
+
+#include "Cp1251Codec.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <system_error>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vezha;
+
+namespace {
+
+QString reasonFor(int error) {
+    return QString::fromStdString(std::system_category().message(error));
+}
+
+// A file's lines, decoded apart from the code under test.
+QStringList linesOf(const QString& path) {
+    QString text = vezha::Cp1251Codec::decode(SessionRig::bytesOf(path));
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+}
+
+QStringList dataRecord(const QString& time, int value) {
+    return {QStringLiteral("15.12.2026"), time, QString::number(value)};
+}
+
+// How a session file stops being writable, and how it becomes writable again.
+struct Fault {
+    const char* name;
+    bool dataFile; // the data file, else the session log
+    std::function<bool(const QString&)> make;
+    std::function<bool(const QString&)> undo;
+    int reason;              // errno the operating system reports
+    bool rootCanWriteAnyway; // permissions do not stop root
+};
+
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
+
+bool replaceByFolder(const QString& path) {
+    return QFile::remove(path) && QDir().mkdir(path);
+}
+bool removeFolder(const QString& path) {
+    return QDir().rmdir(path);
+}
+bool makeReadOnly(const QString& path) {
+    return QFile::setPermissions(path, QFile::ReadOwner);
+}
+bool makeWritable(const QString& path) {
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+class SessionFileFault : public ::testing::TestWithParam<Fault> {
+protected:
+    QTemporaryDir dir;
+    SessionRig rig;
+    QString base() const { return dir.filePath("run"); }
+};
+
+TEST_P(SessionFileFault, isReportedOnceWhileListAndGraphGoOnAndRecordingResumes) {
+    const Fault& f = GetParam();
+    if (f.rootCanWriteAnyway && geteuid() == 0)
+        GTEST_SKIP() << "runs as root, whom file permissions do not stop";
+    const QString broken = base() + (f.dataFile ? ".grf" : ".txt");
+    const QString healthy = base() + (f.dataFile ? ".txt" : ".grf");
+
+    ASSERT_TRUE(rig.start(base()));
+    rig.tick(1001);
+    ASSERT_TRUE(f.make(broken));
+    rig.tick(1002);
+    rig.tick(1003);
+    rig.tick(1004);
+    ASSERT_EQ(rig.errors(), 1);
+    EXPECT_EQ(rig.prompts.asked.last(),
+              QStringLiteral("error:Не вдалося записати файл «%1»: %2")
+                  .arg(QDir::toNativeSeparators(broken), reasonFor(f.reason)));
+    EXPECT_EQ(rig.display.count(), 3 + 4);
+    EXPECT_EQ(rig.graph.count(), 4);
+
+    ASSERT_TRUE(f.undo(broken));
+    rig.tick(1005);
+    EXPECT_EQ(rig.errors(), 1);
+
+    // The other file missed nothing; the broken one has no trace of the readings of the fault.
+    const QStringList samples{"10:00:01   -   1001", "10:00:02   -   1002", "10:00:03   -   1003",
+                              "10:00:04   -   1004", "10:00:05   -   1005"};
+    QStringList all;
+    for (int i = 1; i <= 5; ++i)
+        all << dataRecord(QStringLiteral("10:00:0%1").arg(i), 1000 + i);
+    const QStringList healthyLines = linesOf(healthy);
+    EXPECT_EQ(f.dataFile ? healthyLines.mid(3) : healthyLines, f.dataFile ? samples : all);
+    const QStringList brokenLines = linesOf(broken);
+    const QStringList afterFault = f.dataFile ? all.mid(12) : samples.mid(4);
+    ASSERT_GE(brokenLines.size(), afterFault.size());
+    EXPECT_EQ(brokenLines.mid(brokenLines.size() - afterFault.size()), afterFault);
+    EXPECT_FALSE(brokenLines.join('\n').contains("1002"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DiskFault, SessionFileFault,
+                         ::testing::Values(Fault{"dataFileBecomesAFolder", true, replaceByFolder,
+                                                 removeFolder, EISDIR, false},
+                                           Fault{"logBecomesAFolder", false, replaceByFolder,
+                                                 removeFolder, EISDIR, false},
+                                           Fault{"dataFileMadeReadOnly", true, makeReadOnly,
+                                                 makeWritable, EACCES, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The log is the one that carries the day headers: while it cannot be written the list must not
+// take a day header at every reading.
+TEST(DiskFault, aDayChangeWhileTheLogIsUnwritableGivesOneDayHeaderInListAndLog) {
+    QTemporaryDir dir;
+    SessionRig rig;
+    rig.clock.set(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 58)));
+    const QString base = dir.filePath("run");
+    ASSERT_TRUE(rig.start(base));
+    rig.tick(1001); // 23:59:59
+    ASSERT_TRUE(replaceByFolder(base + ".txt"));
+    rig.tick(1002, std::chrono::seconds(2)); // 00:00:01, the next day
+    rig.tick(1003);
+    ASSERT_TRUE(removeFolder(base + ".txt"));
+    rig.tick(1004);
+    rig.tick(1005);
+
+    EXPECT_EQ(rig.errors(), 1);
+    EXPECT_EQ(
+        rig.display.lines().mid(3),
+        (QStringList{"23:59:59   -   1001", "------- 16.12.2026 -------", "00:00:01   -   1002",
+                     "00:00:02   -   1003", "00:00:03   -   1004", "00:00:04   -   1005"}));
+    EXPECT_EQ(linesOf(base + ".txt"), (QStringList{"----- 16.12.2026 -----", "00:00:03   -   1004",
+                                                   "00:00:04   -   1005"}));
+    EXPECT_EQ(rig.session.sessionDate(), QDate(2026, 12, 16));
+}
+
+// A small file system of its own, so that "full" is reached at once; needs root and mount.
+class FullDisk : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString disk;
+    bool mounted = false;
+
+    void SetUp() override {
+        disk = dir.filePath("disk");
+        ASSERT_TRUE(QDir().mkdir(disk));
+        if (geteuid() != 0)
+            GTEST_SKIP() << "mounting a small file system needs root";
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted)
+            ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+    }
+
+    // Writes until the file system refuses another byte.
+    bool fill(const QString& path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0)
+            return false;
+        const QByteArray block(4096, 'x');
+        while (::write(fd, block.constData(), block.size()) > 0 || errno == EINTR) {
+        }
+        const bool full = errno == ENOSPC;
+        ::close(fd);
+        return full;
+    }
+};
+
+TEST_F(FullDisk, isReportedOnceAndLeavesNoBrokenLineOrRecordWhenSpaceComesBack) {
+    SessionRig rig;
+    const QString base = disk + "/run";
+    ASSERT_TRUE(rig.start(base));
+    rig.tick(1);
+    ASSERT_TRUE(fill(disk + "/filler"));
+
+    // The files' last blocks still have room; the fault shows once one of them is full.
+    int value = 1;
+    while (rig.errors() == 0 && value < 2000)
+        rig.tick(++value);
+    ASSERT_EQ(rig.errors(), 1) << "the disk never refused a reading";
+    EXPECT_TRUE(rig.prompts.asked.last().endsWith(": " + reasonFor(ENOSPC)))
+        << rig.prompts.asked.last();
+    EXPECT_TRUE(rig.prompts.asked.last().contains(base)) << rig.prompts.asked.last();
+    const int failedFrom = value;
+    for (int i = 0; i < 3; ++i)
+        rig.tick(++value);
+    EXPECT_EQ(rig.errors(), 1);
+    EXPECT_EQ(rig.graph.count(), value);
+
+    ASSERT_TRUE(QFile::remove(disk + "/filler"));
+    rig.tick(++value);
+    rig.tick(++value);
+    EXPECT_EQ(rig.errors(), 1);
+
+    // Every line of the log is whole, and the data file reads to its end.
+    const QRegularExpression sample(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d   -   (\\d+)$"));
+    const QStringList log = linesOf(base + ".txt").mid(3);
+    ASSERT_FALSE(log.isEmpty());
+    for (const QString& line : log)
+        EXPECT_TRUE(sample.match(line).hasMatch()) << line;
+    EXPECT_EQ(sample.match(log.last()).captured(1).toInt(), value);
+
+    const auto file = Cp1251TextFile::read(base + ".grf");
+    ASSERT_FALSE(file.error);
+    const DataFileContent content = ReferenceDataFileReader(rig.formats).read(file.lines);
+    EXPECT_FALSE(content.error) << content.error->line << ": " << content.error->message;
+    ASSERT_FALSE(content.records.isEmpty());
+    EXPECT_EQ(content.records.last().value, value);
+    EXPECT_LT(content.records.size(), value); // the readings of the fault are missing
+    for (qsizetype i = 1; i < content.records.size(); ++i)
+        EXPECT_LT(content.records[i - 1].value, content.records[i].value);
+    EXPECT_GE(failedFrom, 2);
+}
+
+} // namespace

@@ -1,0 +1,566 @@
+// The graph window as a measuring tool: zooming and panning, the readout, the
+// statistics of the visible range, the exports (CSV, PNG, PDF, printer) and the main window's
+// menu items for them. Offscreen, with the real windows.
+#include "AppRig.h"
+#include "ChartNavigator.h"
+#include "ChartPicture.h"
+#include "ChartReadout.h"
+#include "Cp1251Bytes.h"
+#include "CsvExport.h"
+#include "DateSeparatorRule.h"
+#include "DateTimeNumber.h"
+#include "GraphSeries.h"
+#include "Readings.h"
+#include "SeriesChart.h"
+#include "ShownReadings.h"
+#include "StatisticsLine.h"
+#include "TextFormats.h"
+#include "Unit1.h"
+#include "Unit6.h"
+
+#include "Cp1251Codec.h"
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+double at(QDate date, QTime time) {
+    return vezha::DateTimeNumber::fromDate(date) + vezha::DateTimeNumber::fromTime(time);
+}
+
+const QDate kDay(2026, 12, 14);
+
+// A shown graph window over a series of its own.
+struct Rig {
+    FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0))};
+    vezha::DateSeparatorRule rule;
+    vezha::TextFormats formats{testLocale(), rule};
+    vezha::Readings readings{formats};
+    vezha::GraphSeries series{readings};
+    ScriptedPrompts prompts;
+    TForm6 form{series, formats, clock};
+    QTemporaryDir dir;
+
+    Rig() { form.setPrompts(&prompts); }
+    SeriesChart& chart() { return *form.Chart1; }
+    bool show() {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return false;
+        chart().replot();
+        return true;
+    }
+    // One reading a minute from 09:00 of 14.12.2026, blue as from a file.
+    void minutes(int count, qint32 first = 1000, qint32 step = 10) {
+        vezha::Readings::Set set;
+        for (int i = 0; i < count; ++i)
+            set.readings.push_back(
+                ShownReadings::at(at(kDay, QTime(9, 0).addSecs(60 * i)), first + step * i, true));
+        readings.replace(std::move(set));
+        chart().replot();
+    }
+    void add(double x, qint32 y) { readings.append(ShownReadings::at(x, y)); }
+    QPoint pixelOf(double x, double y) {
+        return QPoint(qRound(chart().xAxis->coordToPixel(x)),
+                      qRound(chart().yAxis->coordToPixel(y)));
+    }
+    void wheel(QPoint pos, int delta, Qt::KeyboardModifiers modifiers = {}) {
+        QWheelEvent event(pos, chart().mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&chart(), &event);
+        chart().replot();
+    }
+    QByteArray bytesOf(const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+double logWidth(const QCPRange& r) {
+    return std::log(r.upper / r.lower);
+}
+
+// The page size of a PDF file in points, from its first MediaBox.
+QSizeF mediaBox(const QByteArray& pdf) {
+    const QRegularExpression box(
+        QStringLiteral(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])"));
+    const auto match = box.match(QString::fromLatin1(pdf));
+    if (!match.hasMatch())
+        return {};
+    return QSizeF(match.captured(3).toDouble() - match.captured(1).toDouble(),
+                  match.captured(4).toDouble() - match.captured(2).toDouble());
+}
+
+} // namespace
+
+class TestGraphTools : public QObject {
+    Q_OBJECT
+private slots:
+    void wheelZoomsTheTimeAxisAroundThePointer();
+    void ctrlWheelZoomsTheTemperatureAxis();
+    void doubleClickAndHomeRestoreTheDefaultViewExactly();
+    void dragPansAndARightDragZoomsToTheBox();
+    void aRightClickAsksForTheContextMenu();
+    void aReadingAddedWhileZoomedKeepsTheView();
+    void openingAFileWhileZoomedShowsItWhole();
+    void statisticsOfAKnownFile();
+    void statisticsTakeInReadingsAsTheyCome();
+    void statisticsFollowTheView();
+    void pointsBeforeTheDateTimeZeroKeepTheirTimesInStatisticsAndCsv();
+    void readoutNamesTheNearestPointOfFileOrSession();
+    void csvExportWritesEveryPointOrTheVisibleRange();
+    void csvExportThroughTheDialogSaysWhichAndAddsTheSuffix();
+    void saveImageWritesPngAndPdfOfPrintableSize();
+    void printingGoesToAnA4LandscapePage();
+    void mainMenuForwardsTheExportsToTheGraphWindow();
+};
+
+void TestGraphTools::wheelZoomsTheTimeAxisAroundThePointer() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(100);
+    QVERIFY(rig.chart().isDefaultView());
+    const QCPRange before = rig.chart().xAxis->range();
+    const double x = at(kDay, QTime(9, 30));
+    const QPoint pos = rig.pixelOf(x, 1300);
+    rig.wheel(pos, 120); // one notch away from the user: zoom in
+
+    const QCPRange after = rig.chart().xAxis->range();
+    QVERIFY(!rig.chart().isDefaultView());
+    QVERIFY(logWidth(after) < logWidth(before) * 0.9);
+    QVERIFY(after.lower > before.lower && after.upper < before.upper);
+    // The time under the pointer stays under it.
+    QVERIFY(qAbs(rig.chart().xAxis->coordToPixel(x) - pos.x()) < 1.0);
+    QCOMPARE(rig.chart().yAxis->range(), QCPRange(412, 2000));
+
+    rig.wheel(pos, -120); // and back out
+    QVERIFY(qAbs(logWidth(rig.chart().xAxis->range()) - logWidth(before)) < 1e-9);
+}
+
+void TestGraphTools::ctrlWheelZoomsTheTemperatureAxis() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(100);
+    const QCPRange x = rig.chart().xAxis->range();
+    const QPoint pos = rig.pixelOf(at(kDay, QTime(9, 30)), 1000);
+    rig.wheel(pos, 240, Qt::ControlModifier);
+    const QCPRange y = rig.chart().yAxis->range();
+    QCOMPARE(rig.chart().xAxis->range(), x);
+    QVERIFY(y.size() < (2000 - 412) * 0.7);
+    QVERIFY(y.contains(1000));
+    QVERIFY(qAbs(rig.chart().yAxis->coordToPixel(1000) - pos.y()) < 1.0);
+}
+
+void TestGraphTools::doubleClickAndHomeRestoreTheDefaultViewExactly() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(100);
+    const QCPRange defaultX = rig.chart().xAxis->range();
+    const QPoint pos = rig.pixelOf(at(kDay, QTime(9, 30)), 1300);
+    rig.wheel(pos, 360);
+    rig.wheel(pos, 120, Qt::ControlModifier);
+    QVERIFY(rig.chart().xAxis->range() != defaultX);
+
+    QTest::mouseDClick(&rig.chart(), Qt::LeftButton, {}, pos);
+    QVERIFY(rig.chart().isDefaultView());
+    QCOMPARE(rig.chart().yAxis->range(), QCPRange(412, 2000));
+    QCOMPARE(rig.chart().xAxis->range(), defaultX);
+    // Every point is in view again.
+    QVERIFY(rig.chart().xAxis->range().contains(rig.series.x(0)));
+    QVERIFY(rig.chart().xAxis->range().contains(rig.series.x(rig.series.count() - 1)));
+
+    rig.wheel(pos, 240);
+    QTest::keyClick(&rig.chart(), Qt::Key_Home);
+    QVERIFY(rig.chart().isDefaultView());
+    QCOMPARE(rig.chart().xAxis->range(), defaultX);
+
+    rig.wheel(pos, 240, Qt::ControlModifier);
+    QTest::keyClick(&rig.form, Qt::Key_Home); // from the window, wherever the focus is
+    QCOMPARE(rig.chart().yAxis->range(), QCPRange(412, 2000));
+
+    rig.wheel(pos, 240);
+    rig.form.ShowAll1->trigger(); // the context menu's item
+    QCOMPARE(rig.chart().xAxis->range(), defaultX);
+}
+
+void TestGraphTools::dragPansAndARightDragZoomsToTheBox() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(100);
+    const double x = at(kDay, QTime(9, 30));
+    const QPoint from = rig.pixelOf(x, 1300);
+    const QPoint to = from + QPoint(-60, 40);
+    QTest::mousePress(&rig.chart(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&rig.chart(), from + QPoint(-30, 20));
+    QTest::mouseMove(&rig.chart(), to);
+    QTest::mouseRelease(&rig.chart(), Qt::LeftButton, {}, to);
+    QVERIFY(!rig.chart().isDefaultView());
+    // What was under the pointer moved with it.
+    QVERIFY(qAbs(rig.chart().xAxis->coordToPixel(x) - to.x()) < 1.0);
+    QVERIFY(qAbs(rig.chart().yAxis->coordToPixel(1300) - to.y()) < 1.0);
+
+    rig.chart().showDefaultView();
+    rig.chart().replot();
+    const QPoint a = rig.pixelOf(at(kDay, QTime(9, 10)), 1500);
+    const QPoint b = rig.pixelOf(at(kDay, QTime(9, 40)), 1100);
+    const double expectedLow = rig.chart().xAxis->pixelToCoord(a.x());
+    const double expectedHigh = rig.chart().xAxis->pixelToCoord(b.x());
+    QTest::mousePress(&rig.chart(), Qt::RightButton, {}, a);
+    QTest::mouseMove(&rig.chart(), (a + b) / 2);
+    QTest::mouseMove(&rig.chart(), b);
+    QTest::mouseRelease(&rig.chart(), Qt::RightButton, {}, b);
+    const QCPRange xr = rig.chart().xAxis->range();
+    QVERIFY(qAbs(xr.lower - expectedLow) < 1e-9);
+    QVERIFY(qAbs(xr.upper - expectedHigh) < 1e-9);
+    QVERIFY(qAbs(rig.chart().yAxis->range().lower - 1100) < 10);
+    QVERIFY(qAbs(rig.chart().yAxis->range().upper - 1500) < 10);
+
+    // Shift with the left button draws a box as well.
+    rig.chart().showDefaultView();
+    rig.chart().replot();
+    QTest::mousePress(&rig.chart(), Qt::LeftButton, Qt::ShiftModifier, a);
+    QTest::mouseMove(&rig.chart(), b);
+    QTest::mouseRelease(&rig.chart(), Qt::LeftButton, Qt::ShiftModifier, b);
+    QVERIFY(qAbs(rig.chart().xAxis->range().lower - expectedLow) < 1e-9);
+}
+
+void TestGraphTools::aRightClickAsksForTheContextMenu() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(10);
+    QSignalSpy asked(rig.form.navigator(), &ChartNavigator::contextMenuRequested);
+    const QCPRange x = rig.chart().xAxis->range();
+    const QPoint pos = rig.chart().axisRect()->rect().center();
+    QTest::mousePress(&rig.chart(), Qt::RightButton, {}, pos);
+    QTest::mouseRelease(&rig.chart(), Qt::RightButton, {}, pos);
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(rig.chart().xAxis->range(), x);
+    QVERIFY(rig.chart().isDefaultView());
+    QStringList items;
+    for (QAction* action : rig.form.PopupMenu1->actions())
+        if (!action->isSeparator())
+            items << action->text();
+    QCOMPARE(items, (QStringList{"Експорт у CSV...", "Зберегти зображення...", "Друк...",
+                                 "Показати все"}));
+}
+
+void TestGraphTools::aReadingAddedWhileZoomedKeepsTheView() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(100);
+    rig.wheel(rig.pixelOf(at(kDay, QTime(9, 30)), 1300), 240);
+    const QCPRange x = rig.chart().xAxis->range();
+    const QCPRange y = rig.chart().yAxis->range();
+    rig.add(at(kDay, QTime(12, 0)), 1700);
+    rig.add(at(kDay, QTime(8, 0)), 900);
+    rig.chart().replot();
+    QCOMPARE(rig.chart().xAxis->range(), x);
+    QCOMPARE(rig.chart().yAxis->range(), y);
+    QCOMPARE(rig.series.count(), 102);
+    rig.add(-1, 800); // drawn at the left edge
+    rig.chart().replot();
+    QCOMPARE(rig.chart().xAxis->range(), x);
+    QCOMPARE(rig.series.count(), 103);
+
+    // In the default view new points come into view as before.
+    rig.chart().showDefaultView();
+    rig.add(at(kDay, QTime(13, 0)), 1700);
+    rig.chart().replot();
+    QVERIFY(rig.chart().xAxis->range().contains(at(kDay, QTime(13, 0))));
+    QVERIFY(rig.chart().isDefaultView());
+}
+
+void TestGraphTools::openingAFileWhileZoomedShowsItWhole() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(100);
+    rig.wheel(rig.pixelOf(at(kDay, QTime(9, 30)), 1300), 240);
+    rig.minutes(20, 500); // a new file replaces the points
+    QVERIFY(rig.chart().isDefaultView());
+    QVERIFY(rig.chart().xAxis->range().contains(rig.series.x(rig.series.count() - 1)));
+}
+
+// A reading recorded after all the others is taken into the figures at once; one that sorts
+// before them, and the figures of a zoomed view, are worked out again.
+void TestGraphTools::statisticsTakeInReadingsAsTheyCome() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(100); // 1000 .. 1990
+    const StatisticsLine& line = *rig.form.Label_stats;
+    QTRY_COMPARE(line.statistics().count, 100);
+    rig.add(at(kDay, QTime(11, 0)), 2500);
+    QCOMPARE(line.statistics().count, 101);
+    QCOMPARE(line.statistics().maximum, 2500.0);
+    QCOMPARE(line.statistics().maximumX, at(kDay, QTime(11, 0)));
+    QVERIFY(line.text().startsWith(QStringLiteral("Показань: 101")));
+    rig.add(at(kDay, QTime(8, 0)), 100);
+    QTRY_COMPARE(line.statistics().count, 102);
+    QCOMPARE(line.statistics().minimum, 100.0);
+    rig.wheel(rig.pixelOf(at(kDay, QTime(9, 30)), 1300), 240);
+    QTRY_VERIFY(line.statistics().count < 102);
+    rig.add(at(kDay, QTime(11, 30)), 700); // out of view
+    const qsizetype zoomed = line.statistics().count;
+    QTest::qWait(20);
+    QCOMPARE(line.statistics().count, zoomed);
+}
+
+void TestGraphTools::statisticsOfAKnownFile() {
+    // Five readings over four minutes, through the main window's open button.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("five.grf"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cp1251({"14.12.2026", "09:00:00", "1000", "14.12.2026", "09:01:00", "1100",
+                        "14.12.2026", "09:02:00", "900", "14.12.2026", "09:03:00", "1300",
+                        "14.12.2026", "09:04:00", "1200"}));
+    }
+    AppRig rig;
+    ScriptedPrompts& prompts = rig.prompts;
+    TForm1& form1 = rig.app->form1();
+    TForm6& form6 = rig.app->form6();
+    form1.N8->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&form6));
+    prompts.openAnswers.enqueue(file);
+    form1.BitBtn5->click();
+    QCOMPARE(prompts.count("error:"), 0);
+
+    QTRY_COMPARE(form6.Label_stats->statistics().count, 5);
+    const vezha::RangeStatistics& s = form6.Label_stats->statistics();
+    QCOMPARE(s.minimum, 900.0);
+    QCOMPARE(s.minimumX, at(kDay, QTime(9, 2)));
+    QCOMPARE(s.maximum, 1300.0);
+    QCOMPARE(s.maximumX, at(kDay, QTime(9, 3)));
+    QCOMPARE(s.mean, 1100.0);
+    QVERIFY(s.ratePerMinute);
+    QVERIFY(qAbs(*s.ratePerMinute - 50.0) < 1e-6); // 1000 -> 1200 in four minutes
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString text = form6.Label_stats->text();
+    QCOMPARE(text, QStringLiteral("Показань: 5   мін. 900 °C (09:02:00)   макс. 1300 °C (09:03:00)"
+                                  "   середня %1 °C   швидкість %2 °C/хв")
+                       .arg(locale.toString(1100.0, 'f', 1), locale.toString(50.0, 'f', 1)));
+}
+
+void TestGraphTools::statisticsFollowTheView() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(10); // 1000, 1010, ... 1090 at 09:00 .. 09:09
+    QTRY_COMPARE(rig.form.Label_stats->statistics().count, 10);
+    // Zoom to 09:02:30 .. 09:05:30: three readings.
+    rig.chart().setView(QCPRange(at(kDay, QTime(9, 2, 30)), at(kDay, QTime(9, 5, 30))),
+                        QCPRange(412, 2000));
+    QTRY_COMPARE(rig.form.Label_stats->statistics().count, 3);
+    const vezha::RangeStatistics& s = rig.form.Label_stats->statistics();
+    QCOMPARE(s.minimum, 1030.0);
+    QCOMPARE(s.maximum, 1050.0);
+    QVERIFY(qAbs(*s.ratePerMinute - 10.0) < 1e-6);
+    // A reading arriving in the visible range counts at once.
+    rig.add(at(kDay, QTime(9, 5)), 2000);
+    QTRY_COMPARE(rig.form.Label_stats->statistics().count, 4);
+    QCOMPARE(rig.form.Label_stats->statistics().maximum, 2000.0);
+    rig.readings.clear();
+    QTRY_COMPARE(rig.form.Label_stats->text(), QStringLiteral("Показань: 0"));
+}
+
+// They are drawn at the left edge, but their own date and time are what counts.
+void TestGraphTools::pointsBeforeTheDateTimeZeroKeepTheirTimesInStatisticsAndCsv() {
+    Rig rig;
+    QVERIFY(rig.show());
+    vezha::Readings::Set set;
+    set.readings = {ShownReadings::at(-1.5, 700, true),
+                    ShownReadings::at(at(kDay, QTime(9, 0)), 1000, true)};
+    rig.readings.replace(std::move(set));
+    rig.form.Label_stats->refresh();
+    const vezha::RangeStatistics& s = rig.form.Label_stats->statistics();
+    QCOMPARE(s.count, 2);
+    QCOMPARE(s.minimumX, -1.5);
+    QCOMPARE(s.maximumX, at(kDay, QTime(9, 0)));
+    const QString file = rig.dir.filePath(QStringLiteral("old.csv"));
+    QVERIFY(rig.form.exportCsvTo(file));
+    QCOMPARE(rig.bytesOf(file), QByteArray("datetime,temperature_c\r\n"
+                                           "1899-12-28T12:00:00,700\r\n"
+                                           "2026-12-14T09:00:00,1000\r\n"));
+}
+
+void TestGraphTools::readoutNamesTheNearestPointOfFileOrSession() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(10);
+    // A reading of the running session after the file's points, in red.
+    rig.add(at(kDay, QTime(9, 20, 5)), 1500);
+    rig.chart().replot();
+
+    ChartReadout& readout = *rig.form.readout();
+    QTest::mouseMove(&rig.chart(), rig.pixelOf(at(kDay, QTime(9, 3)), 1030) + QPoint(2, -3));
+    QTRY_VERIFY(readout.isShown());
+    QCOMPARE(*readout.index(), std::size_t(3));
+    QCOMPARE(readout.text(), QStringLiteral("14.12.2026 09:03:00\n1030 °C"));
+
+    QTest::mouseMove(&rig.chart(), rig.pixelOf(at(kDay, QTime(9, 20, 5)), 1400));
+    QTRY_COMPARE(readout.index().value_or(0), std::size_t(10));
+    QCOMPARE(readout.text(), QStringLiteral("14.12.2026 09:20:05\n1500 °C"));
+
+    // Outside the plot: nothing.
+    readout.showAt(QPoint(1, 1));
+    QVERIFY(!readout.isShown());
+    QVERIFY(readout.text().isEmpty());
+}
+
+void TestGraphTools::csvExportWritesEveryPointOrTheVisibleRange() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(10);
+    const QString all = rig.dir.filePath(QStringLiteral("all.csv"));
+    QVERIFY(!rig.form.exportsVisibleRange());
+    QVERIFY(rig.form.exportCsvTo(all));
+    QByteArray expected = "datetime,temperature_c\r\n";
+    for (int i = 0; i < 10; ++i)
+        expected += QStringLiteral("2026-12-14T09:%1:00,%2\r\n")
+                        .arg(i, 2, 10, QLatin1Char('0'))
+                        .arg(1000 + 10 * i)
+                        .toLatin1();
+    QCOMPARE(rig.bytesOf(all), expected);
+
+    // Zoomed: exactly the readings in view.
+    rig.chart().setView(QCPRange(at(kDay, QTime(9, 2, 30)), at(kDay, QTime(9, 5, 30))),
+                        QCPRange(412, 2000));
+    QVERIFY(rig.form.exportsVisibleRange());
+    const QString visible = rig.dir.filePath(QStringLiteral("visible.csv"));
+    QVERIFY(rig.form.exportCsvTo(visible));
+    QCOMPARE(rig.bytesOf(visible), QByteArray("datetime,temperature_c\r\n"
+                                              "2026-12-14T09:03:00,1030\r\n"
+                                              "2026-12-14T09:04:00,1040\r\n"
+                                              "2026-12-14T09:05:00,1050\r\n"));
+
+    // A folder that is not there: a box names the file and the reason; nothing else happens.
+    const QString nowhere = rig.dir.filePath(QStringLiteral("gone/x.csv"));
+    QVERIFY(!rig.form.exportCsvTo(nowhere));
+    QCOMPARE(rig.prompts.asked, QStringList{"error:Не вдалося записати файл «" +
+                                            QDir::toNativeSeparators(nowhere) + "»"});
+    QVERIFY(!rig.prompts.errorDetails.last().isEmpty());
+    QVERIFY(!rig.form.saveImageTo(rig.dir.filePath(QStringLiteral("gone/x.png"))));
+    QVERIFY(!rig.form.saveImageTo(rig.dir.filePath(QStringLiteral("gone/x.pdf"))));
+    QCOMPARE(rig.prompts.count("error:"), 3);
+}
+
+void TestGraphTools::csvExportThroughTheDialogSaysWhichAndAddsTheSuffix() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(10);
+    rig.prompts.saveAnswers.enqueue(rig.dir.filePath(QStringLiteral("every")));
+    rig.form.ExportCsv1->trigger();
+    QCOMPARE(rig.prompts.lastFilters.last(), TForm6::csvFilter(false));
+    QVERIFY(rig.prompts.lastFilters.last().contains(QStringLiteral("усі показання")));
+    QVERIFY(rig.bytesOf(rig.dir.filePath(QStringLiteral("every.csv"))).count("\r\n") == 11);
+
+    rig.chart().setView(QCPRange(at(kDay, QTime(9, 2, 30)), at(kDay, QTime(9, 5, 30))),
+                        QCPRange(412, 2000));
+    // An existing file: the question, and No leaves it alone.
+    rig.prompts.saveAnswers.enqueue(rig.dir.filePath(QStringLiteral("every.csv")));
+    rig.prompts.warningAnswers.enqueue(false);
+    rig.form.exportCsv();
+    QVERIFY(rig.prompts.lastFilters.last().contains(QStringLiteral("видимий проміжок")));
+    QCOMPARE(rig.prompts.count("warning:"), 1);
+    QVERIFY(rig.bytesOf(rig.dir.filePath(QStringLiteral("every.csv"))).count("\r\n") == 11);
+    // Cancelling writes nothing.
+    rig.prompts.saveAnswers.enqueue(std::nullopt);
+    rig.form.exportCsv();
+    QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files).size(), 1);
+    QCOMPARE(rig.prompts.count("error:"), 0);
+}
+
+void TestGraphTools::saveImageWritesPngAndPdfOfPrintableSize() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(60);
+    rig.form.setWindowTitle(QStringLiteral("14.12.2026"));
+    const QCPRange x = rig.chart().xAxis->range();
+
+    rig.prompts.saveAnswers.enqueue(rig.dir.filePath(QStringLiteral("chart")));
+    rig.form.SaveImage1->trigger();
+    QCOMPARE(rig.prompts.lastFilters.last(), TForm6::imageFilter());
+    const QImage png(rig.dir.filePath(QStringLiteral("chart.png")));
+    QVERIFY(!png.isNull());
+    QCOMPARE(png.size(), ChartPicture::imageSize);
+    QCOMPARE(png.size(), QSize(1600, 1000));
+    // The blue points are there, and the title takes the top: no blue in the first rows.
+    bool blue = false;
+    for (int y = 0; y < png.height() && !blue; y += 2)
+        for (int xx = 0; xx < png.width() && !blue; xx += 2)
+            blue = png.pixelColor(xx, y) == QColor(Qt::blue);
+    QVERIFY(blue);
+
+    QVERIFY(rig.form.saveImageTo(rig.dir.filePath(QStringLiteral("chart.pdf"))));
+    const QByteArray pdf = rig.bytesOf(rig.dir.filePath(QStringLiteral("chart.pdf")));
+    QVERIFY(pdf.startsWith("%PDF"));
+    const QSizeF page = mediaBox(pdf);
+    QVERIFY2(qAbs(page.width() - 841.9) < 1.5 && qAbs(page.height() - 595.3) < 1.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    // The window's own chart is as it was.
+    QCOMPARE(rig.chart().xAxis->range(), x);
+    QCOMPARE(rig.chart().plotLayout()->rowCount(), 1);
+    QCOMPARE(rig.prompts.count("error:"), 0);
+    if (!qEnvironmentVariableIsEmpty("VEZHA_KEEP_PICTURES"))
+        png.save(qEnvironmentVariable("VEZHA_KEEP_PICTURES") + QStringLiteral("/export.png"));
+}
+
+void TestGraphTools::printingGoesToAnA4LandscapePage() {
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(60);
+    const QString file = rig.dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    ChartPicture::setUpPrinter(printer);
+    QVERIFY(rig.form.printTo(printer));
+    const QByteArray pdf = rig.bytesOf(file);
+    QVERIFY(pdf.startsWith("%PDF"));
+    const QSizeF page = mediaBox(pdf);
+    QVERIFY2(page.width() > page.height() && qAbs(page.width() - 841.9) < 1.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    QCOMPARE(rig.chart().plotLayout()->rowCount(), 1);
+}
+
+void TestGraphTools::mainMenuForwardsTheExportsToTheGraphWindow() {
+    AppRig rig;
+    ScriptedPrompts& prompts = rig.prompts;
+    TForm1& form1 = rig.app->form1();
+    TForm6& form6 = rig.app->form6();
+    ScriptedPrompts graphPrompts;
+    form6.setPrompts(&graphPrompts);
+
+    QMenu* graph = nullptr;
+    for (QAction* action : form1.MainMenu1->actions())
+        if (action->text() == QStringLiteral("Графік"))
+            graph = action->menu();
+    QVERIFY(graph);
+    QStringList items;
+    for (QAction* action : graph->actions())
+        if (!action->isSeparator())
+            items << action->objectName() + ":" + action->text();
+    QCOMPARE(items, (QStringList{"N8:Показувати", "N10:Очистити", "N11:Експорт у CSV...",
+                                 "N12:Зберегти зображення...", "N13:Друк..."}));
+
+    QTemporaryDir dir;
+    rig.app->readings().append(ShownReadings::at(at(kDay, QTime(9, 0)), 1000));
+    graphPrompts.saveAnswers.enqueue(dir.filePath(QStringLiteral("menu.csv")));
+    form1.findChild<QAction*>(QStringLiteral("N11"))->trigger();
+    QFile csv(dir.filePath(QStringLiteral("menu.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), QByteArray("datetime,temperature_c\r\n2026-12-14T09:00:00,1000\r\n"));
+
+    graphPrompts.saveAnswers.enqueue(dir.filePath(QStringLiteral("menu.png")));
+    form1.findChild<QAction*>(QStringLiteral("N12"))->trigger();
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("menu.png"))).size(), QSize(1600, 1000));
+    QCOMPARE(prompts.asked, QStringList());
+}
+
+QTEST_MAIN(TestGraphTools)
+#include "tst_GraphTools.moc"

@@ -1,0 +1,138 @@
+// A data file of four months at one reading a second, opened in the program as it runs: the
+// list and the graph hold every record, and Esc during the open leaves what was shown before.
+#include "AppRig.h"
+#include "DisplayList.h"
+#include "GraphSeries.h"
+#include "Readings.h"
+#include "RecordingSession.h"
+#include "Unit1.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qsizetype kRecords = 10'000'000;
+const QDate kFirstDay(2026, 8, 1);
+
+// Record i is taken at 00:00:00 of the first day plus i seconds; its value swings 500..1999.
+QByteArray record(qsizetype i) {
+    const QDate date = kFirstDay.addDays(i / 86400);
+    const int second = int(i % 86400);
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%02d.%02d.%04d\r\n%02d:%02d:%02d\r\n%d\r\n",
+                                date.day(), date.month(), date.year(), second / 3600,
+                                second / 60 % 60, second % 60, int(500 + i % 1500));
+    return QByteArray(text, n);
+}
+
+QString sampleLine(qsizetype i) {
+    const int second = int(i % 86400);
+    return QStringLiteral("%1:%2:%3   -   %4")
+        .arg(second / 3600, 2, 10, QLatin1Char('0'))
+        .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(second % 60, 2, 10, QLatin1Char('0'))
+        .arg(500 + i % 1500);
+}
+
+} // namespace
+
+class TestLargeFile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void tenMillionRecordsOpenWhole();
+    void escapeDuringTheOpenLeavesWhatWasShown();
+
+private:
+    bool open(AppRig& rig);
+
+    TempDir dir_;
+    QString file_;
+};
+
+void TestLargeFile::initTestCase() {
+    file_ = dir_.file(QStringLiteral("four-months.grf"));
+    QFile out(file_);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QByteArray piece;
+    for (qsizetype i = 0; i < kRecords; ++i) {
+        piece += record(i);
+        if (piece.size() > (1 << 20) || i + 1 == kRecords) {
+            QCOMPARE(out.write(piece), piece.size());
+            piece.clear();
+        }
+    }
+}
+
+bool TestLargeFile::open(AppRig& rig) {
+    rig.prompts.openAnswers.enqueue(file_);
+    rig.form().BitBtn5->click();
+    return rig.app->session().isOpening();
+}
+
+void TestLargeFile::tenMillionRecordsOpenWhole() {
+    AppRig rig;
+    rig.form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form()));
+    QVERIFY(open(rig)); // read in the background
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.app->session().isOpening(), 120'000);
+    QCOMPARE(rig.prompts.count(QStringLiteral("error:")), 0);
+
+    QCOMPARE(rig.app->graph().count(), kRecords);
+    QCOMPARE(rig.app->graph().label(0), QStringLiteral("01.08.2026 00:00:00"));
+    QCOMPARE(rig.app->graph().label(kRecords - 1), QStringLiteral("24.11.2026 17:46:39"));
+    const vezha::DisplayList& list = rig.app->display();
+    const int days = int((kRecords - 1) / 86400) + 1;
+    QCOMPARE(list.count(), int(kRecords) + 3 + (days - 1) + 1);
+    QCOMPARE(list.line(0), QStringLiteral("------- 01.08.2026 -------"));
+    QCOMPARE(list.line(3), sampleLine(0));
+    QCOMPARE(list.line(4), sampleLine(1));
+    QCOMPARE(list.line(3 + 86400), QStringLiteral("------- 02.08.2026 -------"));
+    QCOMPARE(list.line(3 + 86400 + 1), sampleLine(86400));
+    QCOMPARE(list.line(list.count() - 2), sampleLine(kRecords - 1));
+    QCOMPARE(list.line(list.count() - 1), QString(31, u'-'));
+    // The window's list shows them all, its end in view.
+    QAbstractItemModel* model = rig.form().Memo3->model();
+    QCOMPARE(model->rowCount(), list.count());
+    QCOMPARE(model->index(model->rowCount() - 2, 0).data().toString(), sampleLine(kRecords - 1));
+}
+
+void TestLargeFile::escapeDuringTheOpenLeavesWhatWasShown() {
+    AppRig rig;
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    rig.app->display().append(QStringLiteral("shown before"));
+    rig.app->readings().append(
+        vezha::Readings::make(QDate(2026, 12, 15), QTime(10, 0), 1234, false));
+    const QStringList before = rig.app->display().lines();
+
+    QVERIFY(open(rig));
+    // An open that takes a while says how far it is.
+    rig.clock.advance(std::chrono::seconds(1));
+    auto* panel = form.findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->text().startsWith(QStringLiteral("Відкриття файлу: ")), 5000);
+    QVERIFY(panel->text().endsWith(QStringLiteral(" % (Esc — скасувати)")));
+    QVERIFY(rig.app->session().isOpening());
+
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(!rig.app->session().isOpening());
+    QTest::qWait(300); // nothing of the stopped open arrives later
+    QCOMPARE(rig.app->display().lines(), before);
+    QCOMPARE(rig.app->graph().count(), 1);
+    QCOMPARE(rig.app->graph().y(0), 1234.0);
+    QCOMPARE(form.Memo3->model()->rowCount(), 2);
+    QVERIFY(!panel->text().startsWith(QStringLiteral("Відкриття файлу")));
+    QCOMPARE(rig.prompts.count(QStringLiteral("error:")), 0);
+}
+
+QTEST_MAIN(TestLargeFile)
+#include "tst_LargeFile.moc"
