@@ -8,7 +8,8 @@
 #   bin/vezha-record                  the recorder without a window (src/cli)
 #   lib/systemd/system/vezha-record@.service   a unit that runs it as a service
 #   bin/vezha-export                  a data file as CSV, from the command line (src/cli)
-#   share/applications/vezha.desktop, share/icons/hicolor/NxN/apps/vezha.png
+#   share/applications/io.github.vezha.vezha.desktop, share/icons/hicolor/NxN/apps/vezha.png
+#   share/metainfo/io.github.vezha.vezha.metainfo.xml   AppStream metadata for software centres
 #   share/man/man1/*.1.gz             a manual page for each command in bin
 #   share/doc/vezha/copyright, changelog.gz
 # Qt resolves the link through /proc/self/exe, so applicationDirPath() is the program's own folder.
@@ -22,7 +23,11 @@ if(VEZHA_BUILD_GUI AND UNIX AND NOT APPLE)
     file(CREATE_LINK ${vezha_link_target} ${vezha_link} SYMBOLIC)
     install(FILES ${vezha_link} DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-    install(FILES packaging/vezha.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The desktop entry's name is the AppStream component id, which software centres match.
+    install(FILES packaging/io.github.vezha.vezha.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES packaging/io.github.vezha.vezha.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     foreach(size 16 32 48 64 128 256)
         install(FILES src/resources/icons/vezha-${size}.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

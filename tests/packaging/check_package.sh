@@ -80,17 +80,16 @@ if [[ -x $export_cli ]]; then
     [[ $csv == "$expected" ]] || fail "vezha-export wrote: $csv"
 fi
 
-# Desktop entry and icons.
-desktop=$root/usr/share/applications/vezha.desktop
+# Desktop entry and icons. The entry's name is the AppStream component id.
+app_id=io.github.vezha.vezha
+desktop=$root/usr/share/applications/$app_id.desktop
 if [[ -f $desktop ]]; then
     for line in "Name=Вежа" "Exec=vezha" "Icon=vezha" "Type=Application"; do
         grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"
     done
-    if command -v desktop-file-validate >/dev/null; then
-        desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-    fi
+    desktop-file-validate "$desktop" || fail "desktop entry does not validate"
 else
-    fail "no desktop entry"
+    fail "no desktop entry $app_id.desktop"
 fi
 for size in 16 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/vezha.png
@@ -100,6 +99,18 @@ for size in 16 32 48 64 128 256; do
         fail "no ${size}x${size} icon"
     fi
 done
+
+# AppStream metadata: valid without warnings, for the desktop entry above.
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+if [[ -f $metainfo ]]; then
+    appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 ||
+        fail "appstreamcli validate: $(cat "$scratch/appstream.log")"
+    grep -qF "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
+    grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+        fail "metainfo does not launch $app_id.desktop"
+else
+    fail "no AppStream metadata $app_id.metainfo.xml"
+fi
 
 # Nothing from the build tree leaks in (tests, benchmarks, static libraries, headers).
 stray=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -E '(_tests|tst_|bench|\.a$|\.h$)' || true)
