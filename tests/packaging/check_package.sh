@@ -112,6 +112,77 @@ else
     fail "no AppStream metadata $app_id.metainfo.xml"
 fi
 
+# Debian's documents: a machine-readable copyright file and a changelog whose newest entry, like
+# the manual pages and the metainfo's newest release, names the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+doc=$root/usr/share/doc/vezha
+if [[ -f $doc/copyright ]]; then
+    head -n1 "$doc/copyright" |
+        grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+        fail "copyright file is not in the machine-readable format"
+    grep -qx "License: MIT" "$doc/copyright" || fail "copyright file names no MIT licence"
+else
+    fail "no $doc/copyright"
+fi
+if [[ -f $doc/changelog.gz ]]; then
+    gzip -dc "$doc/changelog.gz" >"$scratch/changelog"
+    newest=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version 2>&1) ||
+        fail "changelog does not parse: $newest"
+    [[ $newest == "$version" ]] || fail "changelog's newest entry is $newest, the package $version"
+else
+    fail "no $doc/changelog.gz"
+fi
+if [[ -f $metainfo ]]; then
+    release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2 || true)
+    [[ $release == "$version" ]] || fail "metainfo's newest release is $release, the package $version"
+fi
+
+# A manual page for every command, which man renders without a warning.
+for exe in "$root"/usr/bin/*; do
+    name=$(basename "$exe")
+    page=$root/usr/share/man/man1/$name.1.gz
+    if [[ ! -f $page ]]; then
+        fail "no manual page for $name"
+        continue
+    fi
+    # groff's warnings as lintian asks for them, then the page as a reader sees it.
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 \
+        >/dev/null || true)
+    [[ -z $warnings ]] || fail "man $name: $warnings"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" >"$scratch/$name.txt" 2>&1 ||
+        fail "man -l $name: $(cat "$scratch/$name.txt")"
+    th=$(gzip -dc "$page" | grep -m1 '^\.TH' || true)
+    [[ $th == *" $version\""* ]] || fail "manual page of $name is not of version $version: $th"
+done
+
+# vezha-record's manual page describes the options its --help lists, no more and no fewer.
+long_options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
+if [[ -f $scratch/vezha-record.txt && -f $scratch/record-help.txt ]]; then
+    long_options <"$scratch/record-help.txt" >"$scratch/record-help.options"
+    sed -n '/^OPTIONS$/,/^[A-Z]/p' "$scratch/vezha-record.txt" | long_options \
+        >"$scratch/record-man.options"
+    [[ -s $scratch/record-help.options ]] || fail "no options found in vezha-record --help"
+    diff -u "$scratch/record-help.options" "$scratch/record-man.options" \
+        --label "vezha-record --help" --label "man vezha-record" >"$scratch/options.diff" ||
+        fail "vezha-record's --help and manual page list different options:
+$(cat "$scratch/options.diff")"
+fi
+
+# Programs are stripped: the package carries no debugging symbols.
+for exe in "$program" "$(dirname "$program")/help/help" "$sim" "$recorder" "$export_cli"; do
+    [[ -f $exe ]] || continue
+    file -b "$exe" | grep -q ", stripped" || fail "$exe is not stripped"
+done
+
+# lintian finds no error and no warning (scripts/package holds the release package to the same).
+if report=$(lintian --fail-on none --tag-display-limit 0 "$deb" 2>"$scratch/lintian.err"); then
+    bad=$(grep -E '^[EW]: ' <<<"$report" || true)
+    [[ -z $bad ]] || fail "lintian:
+$bad"
+else
+    fail "lintian did not run: $(cat "$scratch/lintian.err")"
+fi
+
 # Nothing from the build tree leaks in (tests, benchmarks, static libraries, headers).
 stray=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -E '(_tests|tst_|bench|\.a$|\.h$)' || true)
 [[ -z $stray ]] || fail "unexpected files: $stray"
