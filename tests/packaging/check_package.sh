@@ -80,17 +80,16 @@ if [[ -x $export_cli ]]; then
     [[ $csv == "$expected" ]] || fail "vezha-export wrote: $csv"
 fi
 
-# Desktop entry and icons.
-desktop=$root/usr/share/applications/vezha.desktop
+# Desktop entry and icons. The entry's name is the AppStream component id.
+app_id=io.github.vezha.vezha
+desktop=$root/usr/share/applications/$app_id.desktop
 if [[ -f $desktop ]]; then
     for line in "Name=Вежа" "Exec=vezha" "Icon=vezha" "Type=Application"; do
         grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"
     done
-    if command -v desktop-file-validate >/dev/null; then
-        desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-    fi
+    desktop-file-validate "$desktop" || fail "desktop entry does not validate"
 else
-    fail "no desktop entry"
+    fail "no desktop entry $app_id.desktop"
 fi
 for size in 16 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/vezha.png
@@ -100,6 +99,89 @@ for size in 16 32 48 64 128 256; do
         fail "no ${size}x${size} icon"
     fi
 done
+
+# AppStream metadata: valid without warnings, for the desktop entry above.
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+if [[ -f $metainfo ]]; then
+    appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 ||
+        fail "appstreamcli validate: $(cat "$scratch/appstream.log")"
+    grep -qF "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
+    grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+        fail "metainfo does not launch $app_id.desktop"
+else
+    fail "no AppStream metadata $app_id.metainfo.xml"
+fi
+
+# Debian's documents: a machine-readable copyright file and a changelog whose newest entry, like
+# the manual pages and the metainfo's newest release, names the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+doc=$root/usr/share/doc/vezha
+if [[ -f $doc/copyright ]]; then
+    head -n1 "$doc/copyright" |
+        grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+        fail "copyright file is not in the machine-readable format"
+    grep -qx "License: MIT" "$doc/copyright" || fail "copyright file names no MIT licence"
+else
+    fail "no $doc/copyright"
+fi
+if [[ -f $doc/changelog.gz ]]; then
+    gzip -dc "$doc/changelog.gz" >"$scratch/changelog"
+    newest=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version 2>&1) ||
+        fail "changelog does not parse: $newest"
+    [[ $newest == "$version" ]] || fail "changelog's newest entry is $newest, the package $version"
+else
+    fail "no $doc/changelog.gz"
+fi
+if [[ -f $metainfo ]]; then
+    release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2 || true)
+    [[ $release == "$version" ]] || fail "metainfo's newest release is $release, the package $version"
+fi
+
+# A manual page for every command, which man renders without a warning.
+for exe in "$root"/usr/bin/*; do
+    name=$(basename "$exe")
+    page=$root/usr/share/man/man1/$name.1.gz
+    if [[ ! -f $page ]]; then
+        fail "no manual page for $name"
+        continue
+    fi
+    # groff's warnings as lintian asks for them, then the page as a reader sees it.
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 \
+        >/dev/null || true)
+    [[ -z $warnings ]] || fail "man $name: $warnings"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" >"$scratch/$name.txt" 2>&1 ||
+        fail "man -l $name: $(cat "$scratch/$name.txt")"
+    th=$(gzip -dc "$page" | grep -m1 '^\.TH' || true)
+    [[ $th == *" $version\""* ]] || fail "manual page of $name is not of version $version: $th"
+done
+
+# vezha-record's manual page describes the options its --help lists, no more and no fewer.
+long_options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
+if [[ -f $scratch/vezha-record.txt && -f $scratch/record-help.txt ]]; then
+    long_options <"$scratch/record-help.txt" >"$scratch/record-help.options"
+    sed -n '/^OPTIONS$/,/^[A-Z]/p' "$scratch/vezha-record.txt" | long_options \
+        >"$scratch/record-man.options"
+    [[ -s $scratch/record-help.options ]] || fail "no options found in vezha-record --help"
+    diff -u "$scratch/record-help.options" "$scratch/record-man.options" \
+        --label "vezha-record --help" --label "man vezha-record" >"$scratch/options.diff" ||
+        fail "vezha-record's --help and manual page list different options:
+$(cat "$scratch/options.diff")"
+fi
+
+# Programs are stripped: the package carries no debugging symbols.
+for exe in "$program" "$(dirname "$program")/help/help" "$sim" "$recorder" "$export_cli"; do
+    [[ -f $exe ]] || continue
+    file -b "$exe" | grep -q ", stripped" || fail "$exe is not stripped"
+done
+
+# lintian finds no error and no warning (scripts/package holds the release package to the same).
+if report=$(lintian --fail-on none --tag-display-limit 0 "$deb" 2>"$scratch/lintian.err"); then
+    bad=$(grep -E '^[EW]: ' <<<"$report" || true)
+    [[ -z $bad ]] || fail "lintian:
+$bad"
+else
+    fail "lintian did not run: $(cat "$scratch/lintian.err")"
+fi
 
 # Nothing from the build tree leaks in (tests, benchmarks, static libraries, headers).
 stray=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -E '(_tests|tst_|bench|\.a$|\.h$)' || true)
