@@ -1,16 +1,8 @@
 #include "Application.h"
 
 #include "Clock.h"
-#include "DateSeparatorRule.h"
-#include "DisplayList.h"
-#include "FrameDecoder.h"
-#include "GraphSeries.h"
-#include "ReadingTimers.h"
-#include "Readings.h"
-#include "RecordingSession.h"
+#include "RecordingCore.h"
 #include "SerialDeviceFactory.h"
-#include "SerialPortCycle.h"
-#include "TextFormats.h"
 #include "Unit1.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -47,37 +39,23 @@ Application::Application(AppServices services) {
         device = ownDevice_.get();
     }
 
-    separatorRule_ = std::make_unique<vezha::DateSeparatorRule>();
-    formats_ = std::make_unique<vezha::TextFormats>(
-        services.locale.value_or(vezha::LocaleFormats::fromSystem()), *separatorRule_);
-    decoder_ = std::make_unique<vezha::FrameDecoder>();
-    cycle_ = std::make_unique<vezha::SerialPortCycle>(
-        *device, *decoder_,
-        services.environment.value_or(QProcessEnvironment::systemEnvironment()));
-    timers_ = std::make_unique<vezha::ReadingTimers>();
-    readings_ = std::make_unique<vezha::Readings>(*formats_);
-    display_ = std::make_unique<vezha::DisplayList>(*readings_);
-    graph_ = std::make_unique<vezha::GraphSeries>(*readings_);
-    session_ = std::make_unique<vezha::RecordingSession>(
-        vezha::RecordingSession::Parts{*formats_, *separatorRule_, *decoder_, *clock_, *prompts_,
-                                       *timers_, *readings_, *display_});
+    core_ = std::make_unique<vezha::RecordingCore>(vezha::RecordingCore::Services{
+        *clock_, *prompts_, *device, services.locale.value_or(vezha::LocaleFormats::fromSystem()),
+        services.environment.value_or(QProcessEnvironment::systemEnvironment())});
 
-    form1_ = std::make_unique<TForm1>(TForm1Logic{
-        *session_, *cycle_, *decoder_, *timers_, *display_, *formats_, *clock_, *prompts_,
-        services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram});
+    form1_ = std::make_unique<TForm1>(
+        TForm1Logic{core_->session, core_->loop, core_->display, core_->formats, *clock_, *prompts_,
+                    services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram});
     if (ownPrompts_)
         ownPrompts_->setOwner(form1_.get());
     form4_ = std::make_unique<TForm4>(form1_.get());
     form5_ = std::make_unique<TForm5>(form1_.get());
-    form6_ = std::make_unique<TForm6>(*graph_, *formats_, *clock_);
+    form6_ = std::make_unique<TForm6>(core_->graph, core_->formats, *clock_);
     if (services.prompts) // otherwise the graph window asks through dialogs of its own
         form6_->setPrompts(services.prompts);
     form1_->setWindows(form4_.get(), form5_.get(), form6_.get());
 
-    // Stop, clear and closing let the port go: other programs may open it while reading is off.
-    QObject::connect(session_.get(), &vezha::RecordingSession::readingStopped, form1_.get(),
-                     [cycle = cycle_.get()] { cycle->close(); });
-    QObject::connect(session_.get(), &vezha::RecordingSession::graphCaptionChanged, form6_.get(),
+    QObject::connect(&core_->session, &vezha::RecordingSession::graphCaptionChanged, form6_.get(),
                      &QWidget::setWindowTitle);
     QObject::connect(form6_.get(), &TForm6::hidden, form1_.get(), &TForm1::graphWindowHidden);
 }
@@ -88,6 +66,28 @@ Application::~Application() {
     form5_.reset();
     form4_.reset();
     form1_.reset();
+}
+
+vezha::RecordingSession& Application::session() {
+    return core_->session;
+}
+vezha::ReadingLoop& Application::loop() {
+    return core_->loop;
+}
+vezha::DisplayList& Application::display() {
+    return core_->display;
+}
+vezha::GraphSeries& Application::graph() {
+    return core_->graph;
+}
+vezha::Readings& Application::readings() {
+    return core_->readings;
+}
+const vezha::TextFormats& Application::formats() const {
+    return core_->formats;
+}
+const vezha::FrameDecoder& Application::decoder() const {
+    return core_->loop.decoder();
 }
 
 void Application::show() {

@@ -11,14 +11,13 @@ class TForm6;
 class WidgetPrompts;
 
 namespace vezha {
-class DateSeparatorRule;
 class DisplayList;
 class FrameDecoder;
 class GraphSeries;
+class ReadingLoop;
 class Readings;
-class ReadingTimers;
+struct RecordingCore;
 class RecordingSession;
-class SerialPortCycle;
 class TextFormats;
 } // namespace vezha
 
@@ -40,13 +39,13 @@ public:
     TForm5& form5() { return *form5_; }
     TForm6& form6() { return *form6_; }
 
-    vezha::RecordingSession& session() { return *session_; }
-    vezha::ReadingTimers& timers() { return *timers_; }
-    vezha::DisplayList& display() { return *display_; }
-    vezha::GraphSeries& graph() { return *graph_; }
-    vezha::Readings& readings() { return *readings_; }
-    const vezha::TextFormats& formats() const { return *formats_; }
-    const vezha::FrameDecoder& decoder() const { return *decoder_; }
+    vezha::RecordingSession& session();
+    vezha::ReadingLoop& loop();
+    vezha::DisplayList& display();
+    vezha::GraphSeries& graph();
+    vezha::Readings& readings();
+    const vezha::TextFormats& formats() const;
+    const vezha::FrameDecoder& decoder() const;
     const vezha::Clock& clock() const { return *clock_; }
 
     // Where the program looks for its help program when none is given: beside itself.
@@ -59,15 +58,7 @@ private:
     vezha::Clock* clock_ = nullptr;
     vezha::Prompts* prompts_ = nullptr;
 
-    std::unique_ptr<vezha::DateSeparatorRule> separatorRule_;
-    std::unique_ptr<vezha::TextFormats> formats_;
-    std::unique_ptr<vezha::FrameDecoder> decoder_;
-    std::unique_ptr<vezha::SerialPortCycle> cycle_;
-    std::unique_ptr<vezha::ReadingTimers> timers_;
-    std::unique_ptr<vezha::Readings> readings_;
-    std::unique_ptr<vezha::DisplayList> display_;
-    std::unique_ptr<vezha::GraphSeries> graph_;
-    std::unique_ptr<vezha::RecordingSession> session_;
+    std::unique_ptr<vezha::RecordingCore> core_;
 
     // Created in this order, main window first; destroyed the other way round.
     std::unique_ptr<TForm1> form1_;

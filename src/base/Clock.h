@@ -3,16 +3,22 @@
 #include <QDateTime>
 #include <chrono>
 
+class QObject;
+
 namespace vezha {
+
+class Ticker;
 
 // Where the logic reads the time: the time of day for what it records, and a monotonic time for
 // how long something has lasted, which a change of the system time or of the time zone must not
-// upset. Tests script both.
+// upset; and where it gets its timers. Tests script all three.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     virtual std::chrono::steady_clock::time_point steadyNow() const = 0;
+    // A stopped timer of this clock, owned by `parent`.
+    virtual Ticker* makeTicker(QObject* parent) const = 0;
 };
 
 class SystemClock final : public Clock {
@@ -21,6 +27,7 @@ public:
     std::chrono::steady_clock::time_point steadyNow() const override {
         return std::chrono::steady_clock::now();
     }
+    Ticker* makeTicker(QObject* parent) const override;
 };
 
 } // namespace vezha

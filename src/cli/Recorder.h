@@ -13,18 +13,15 @@
 namespace vezha {
 
 class Clock;
-class FrameDecoder;
-class PortReconnect;
-class ReadingFreshness;
+class ReadingLoop;
 class SerialDevice;
-class SerialPortCycle;
 class SessionFiles;
 class StatusOutput;
 class TextFormats;
 struct RecordOptions;
 
-// Records the pyrometer into a session's two files without a window, the way the program's
-// session does: the port reopened every 100 ms and polled every 15 ms, a reading recorded every
+// Records the pyrometer into a session's two files without a window, on the program's own
+// reading loop: the port reopened every 100 ms and polled every 15 ms, a reading recorded every
 // interval. A device that goes away after the first open is waited for and reading resumes by
 // itself; a step that finds no fresh value records nothing.
 class Recorder : public QObject {
@@ -58,8 +55,8 @@ signals:
     void finished(int exitCode);
 
 private:
-    void pollTick();
-    void reopenTick();
+    void polled(bool newFrame);
+    void connectionChanged(bool lost);
     void recordTick();
     void updateState();
     void refreshStatus();
@@ -67,22 +64,14 @@ private:
     QString timeStamp() const;
 
     Parts p_;
-    std::unique_ptr<FrameDecoder> decoder_;
-    std::unique_ptr<SerialPortCycle> cycle_;
-    std::unique_ptr<ReadingFreshness> freshness_;
-    std::unique_ptr<PortReconnect> reconnect_;
+    std::unique_ptr<ReadingLoop> loop_;
     std::unique_ptr<SessionFiles> files_;
-    QTimer pollTimer_;
-    QTimer reopenTimer_;
-    QTimer recordTimer_;
     QTimer statusTimer_;
     QTimer runningTimer_;
-    QString devicePath_;
     std::chrono::steady_clock::time_point started_;
     RecorderStatus::State state_ = RecorderStatus::State::Reading;
     QString lastValue_;
     int written_ = 0;
-    int skippedInARow_ = 0;
     bool fileErrorShown_ = false;
     bool running_ = false;
 };

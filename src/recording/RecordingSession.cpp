@@ -7,18 +7,16 @@
 #include "DateSeparatorRule.h"
 #include "DateTimeNumber.h"
 #include "DisplayList.h"
-#include "FrameDecoder.h"
 #include "PortErrorText.h"
-#include "PortReconnect.h"
 #include "Prompts.h"
-#include "ReadingFreshness.h"
-#include "ReadingTimers.h"
+#include "ReadingLoop.h"
 #include "Readings.h"
 #include "RecordLines.h"
 #include "SerialDevice.h"
 #include "SessionFileNames.h"
 #include "SessionFiles.h"
 #include "TextFormats.h"
+#include "Ticker.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -40,9 +38,11 @@ bool exists(const QString& fileName) {
 
 RecordingSession::RecordingSession(Parts parts, QObject* parent)
     : QObject(parent), p_(parts), files_(std::make_unique<SessionFiles>(p_.formats)),
-      freshness_(std::make_unique<ReadingFreshness>()),
-      reconnect_(std::make_unique<PortReconnect>()),
       opening_(std::make_unique<DataFileOpening>(p_.formats)) {
+    connect(&p_.loop, &ReadingLoop::recordDue, this, &RecordingSession::recordSample);
+    // A port that would not open switched reading off; the buttons stay as they were.
+    connect(&p_.loop, &ReadingLoop::readingEnded, this, [this] { readingStarted_ = false; });
+    connect(&p_.loop, &ReadingLoop::portFailed, this, &RecordingSession::askPortBox);
     openingTimer_.setInterval(std::chrono::milliseconds(100));
     connect(&openingTimer_, &QTimer::timeout, this, &RecordingSession::openingTick);
     connect(opening_.get(), &DataFileOpening::finished, this, &RecordingSession::openingFinished);
@@ -128,9 +128,7 @@ void RecordingSession::dataPressed() {
         }
     }
 
-    if (!readingStarted_)
-        beginRunOfReading();
-    p_.timers.start();
+    p_.loop.start();
     setStopEnabled(true);
     if (readingStarted_) {
         setSaveControls(true);
@@ -142,27 +140,22 @@ void RecordingSession::dataPressed() {
 void RecordingSession::stopPressed() {
     readingStarted_ = false;
     emit temperatureCleared();
-    p_.timers.stop();
-    emit readingStopped();
+    p_.loop.stop();
     setStopEnabled(false);
     setSaveControls(true);
 }
 
 void RecordingSession::recordSample() {
-    if (pollsReported_ && !freshness_->isFresh(p_.clock.steadyNow())) {
-        // An old value recorded with a new time would be a false reading: the gap shows instead.
-        if (skippedInARow_++ == 0)
-            emit readingSkipped();
+    // An old value recorded with a new time would be a false reading: the gap shows instead.
+    if (!p_.loop.admitReading())
         return;
-    }
-    skippedInARow_ = 0;
 
     // One reading of the clock for the date, the time and the graph's x: separate readings could
     // pair one day's date with the next day's time at midnight.
     const QDateTime now = p_.clock.now();
     const QDate today = now.date();
     const QString time = p_.formats.timeText(now.time());
-    const QString value = TextFormats::valueText(p_.decoder.currentTemp());
+    const QString value = TextFormats::valueText(p_.loop.decoder().currentTemp());
 
     const QString date = p_.formats.dateText(today);
     // Both dates move together while the log can be written; while it cannot, the log's day
@@ -174,7 +167,7 @@ void RecordingSession::recordSample() {
     // With the full date as the graph's x, as opened points have: a run across midnight goes on
     // to the right, and readings after an opened file follow it. The list's line is made from
     // the reading, with the same time text.
-    p_.readings.append(Readings::make(today, now.time(), p_.decoder.currentTemp(), false));
+    p_.readings.append(Readings::make(today, now.time(), p_.loop.decoder().currentTemp(), false));
 
     if (baseName_.isEmpty())
         return;
@@ -193,65 +186,18 @@ void RecordingSession::recordSample() {
                                     "файли відновиться сам, щойно файл знову стане доступним."));
 }
 
+void RecordingSession::portChosen(const QString& portName) {
+    p_.loop.setPortName(portName);
+}
+
 void RecordingSession::portClicked(const QString& portName) {
+    p_.loop.setPortName(portName);
     // A click on the button that is already checked changes nothing, so it stops nothing.
-    if (portName == portName_)
+    if (portName == clickedPort_)
         return;
-    portName_ = portName;
-    if (p_.timers.Timer3.isActive())
+    clickedPort_ = portName;
+    if (p_.loop.Timer3.isActive())
         stopPressed();
-}
-
-void RecordingSession::portFailed() {
-    readingStarted_ = false;
-    p_.timers.stopAfterPortFailure();
-}
-
-void RecordingSession::beginRunOfReading() {
-    // A run stopped during an outage starts from a port not yet tried.
-    const bool wasLost = reconnect_->isConnectionLost();
-    reconnect_->restart();
-    if (wasLost)
-        emit connectionChanged(false);
-    freshness_->start(p_.clock.steadyNow());
-    p_.timers.Timer2.setInterval(PortReconnect::normalPace);
-}
-
-void RecordingSession::pollFinished(bool newFrame) {
-    pollsReported_ = true;
-    if (newFrame)
-        freshness_->frameArrived(p_.clock.steadyNow());
-    updateFreshness();
-}
-
-void RecordingSession::updateFreshness() {
-    const auto state = freshness_->state(p_.clock.steadyNow());
-    // While reading begins the value is neither: the device has not had its time yet.
-    if (state == ReadingFreshness::State::Waiting)
-        return;
-    const bool fresh = state == ReadingFreshness::State::Fresh;
-    if (fresh == fresh_)
-        return;
-    fresh_ = fresh;
-    emit freshnessChanged(fresh);
-}
-
-void RecordingSession::reopenFinished(const QString& portName,
-                                      const std::optional<OpenFailure>& failure) {
-    const PortReconnect::Decision decision = failure ? reconnect_->failed() : reconnect_->opened();
-    if (!decision.keepReading) {
-        portFailed();
-    } else if (p_.timers.Timer2.intervalAsDuration() != decision.nextReopen) {
-        p_.timers.Timer2.setInterval(decision.nextReopen);
-    }
-    if (decision.connectionLost) {
-        if (*decision.connectionLost)
-            freshness_->forget();
-        emit connectionChanged(*decision.connectionLost);
-        updateFreshness();
-    }
-    if (decision.showBox && failure)
-        askPortBox(portName, *failure);
 }
 
 void RecordingSession::askPortBox(const QString& portName, const OpenFailure& failure) {
@@ -264,15 +210,19 @@ void RecordingSession::askPortBox(const QString& portName, const OpenFailure& fa
 }
 
 void RecordingSession::setReconnectEnabled(bool enabled) {
-    reconnect_->setEnabled(enabled);
+    p_.loop.setReconnectEnabled(enabled);
 }
 
 bool RecordingSession::reconnectEnabled() const {
-    return reconnect_->isEnabled();
+    return p_.loop.reconnectEnabled();
 }
 
 bool RecordingSession::connectionLost() const {
-    return reconnect_->isConnectionLost();
+    return p_.loop.connectionLost();
+}
+
+int RecordingSession::skippedInARow() const {
+    return p_.loop.skippedInARow();
 }
 
 QString RecordingSession::intervalText(int seconds) {
@@ -283,7 +233,7 @@ QString RecordingSession::intervalText(int seconds) {
 
 QString RecordingSession::setInterval(int seconds) {
     seconds = std::clamp(seconds, 1, 3000);
-    p_.timers.setRecordInterval(std::chrono::seconds(seconds));
+    p_.loop.setRecordInterval(std::chrono::seconds(seconds));
     return intervalText(seconds);
 }
 

@@ -4,15 +4,13 @@
 #include "Clock.h"
 #include "DisplayList.h"
 #include "DisplayListModel.h"
-#include "FrameDecoder.h"
 #include "Prompts.h"
-#include "ReadingStatusText.h"
-#include "ReadingTimers.h"
+#include "ReadingLoop.h"
 #include "RecordingSession.h"
 #include "Resources.h"
-#include "SerialPortCycle.h"
 #include "StatusHint.h"
 #include "TextFormats.h"
+#include "Ticker.h"
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
@@ -171,6 +169,10 @@ void TForm1::createControls() {
         radio->setGeometry(16, tops[i], 57, i == 4 ? 20 : 17);
         RadioButtons[i] = radio;
         connect(radio, &QRadioButton::toggled, this, &TForm1::updatePortFocus);
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                logic_.session.portChosen(portName());
+        });
     }
     RadioButtons[0]->setChecked(true);
     updatePortFocus();
@@ -286,28 +288,27 @@ void TForm1::connectLogic() {
     for (QRadioButton* radio : RadioButtons)
         connect(radio, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
 
-    connect(&logic_.timers.Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(&logic_.timers.Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    connect(&logic_.timers.Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
-
+    connect(&logic_.loop, &vezha::ReadingLoop::polled, this, &TForm1::showPoll);
     connect(&logic_.session, &vezha::RecordingSession::controlsChanged, this,
             &TForm1::syncControls);
     connect(&logic_.session, &vezha::RecordingSession::temperatureCleared, this,
             &TForm1::clearTemperature);
-    connect(&logic_.session, &vezha::RecordingSession::connectionChanged, this,
-            &TForm1::connectionChanged);
-    connect(&logic_.session, &vezha::RecordingSession::freshnessChanged, this,
-            &TForm1::freshnessChanged);
-    connect(&logic_.session, &vezha::RecordingSession::readingSkipped, this, [this] {
-        if (!connectionLost_)
-            readingState_ = vezha::ReadingStatusText::readingSkipped();
+    connect(&logic_.loop, &vezha::ReadingLoop::connectionChanged, this, [this](bool lost) {
+        statusLine_.connectionChanged(lost, portName());
+        Timer_barTimer();
+    });
+    connect(&logic_.loop, &vezha::ReadingLoop::freshnessChanged, this, [this](bool fresh) {
+        showValueAsFresh(fresh);
+        statusLine_.freshnessChanged(fresh);
+        Timer_barTimer();
+    });
+    connect(&logic_.loop, &vezha::ReadingLoop::readingSkipped, this, [this] {
+        statusLine_.readingSkipped();
         Timer_barTimer();
     });
     // A long open says how far it is, and Esc stops it.
     connect(&logic_.session, &vezha::RecordingSession::openingProgress, this, [this](int percent) {
-        openingState_ =
-            percent < 0 ? QString()
-                        : QStringLiteral("Відкриття файлу: %1 % (Esc — скасувати)").arg(percent);
+        statusLine_.openingProgress(percent);
         Timer_barTimer();
     });
     auto* cancelOpening = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -371,21 +372,18 @@ void TForm1::clearTemperature() {
     Edit1->clear();
     ProgressBar1->reset(); // below the minimum: the bar shows empty
     showValueAsFresh(true);
-    connectionLost_ = false;
-    readingState_.clear();
+    statusLine_.cleared();
 }
 
-void TForm1::connectionChanged(bool lost) {
-    connectionLost_ = lost;
-    readingState_ = lost ? vezha::ReadingStatusText::connectionLost(portName()) : QString();
-    Timer_barTimer();
-}
-
-void TForm1::freshnessChanged(bool fresh) {
-    showValueAsFresh(fresh);
-    if (!connectionLost_)
-        readingState_ = fresh ? QString() : vezha::ReadingStatusText::noData();
-    Timer_barTimer();
+void TForm1::showPoll(const vezha::FrameDecoder::Effect& effect) {
+    if (effect.barChanged)
+        ProgressBar1->showLevel(effect.barPosition);
+    if (effect.valueChanged) {
+        // The same number comes again with every frame; an unchanged box needs no new layout.
+        const QString text = logic_.loop.decoder().valueText();
+        if (text != Edit1->text())
+            Edit1->setText(text);
+    }
 }
 
 // A value that is no longer being measured stays readable, greyed.
@@ -437,10 +435,7 @@ void TForm1::Timer_barTimer() {
     const QDateTime now = logic_.clock.now();
     panels_[0]->setText(QStringLiteral("Час ") + logic_.formats.timeText(now.time()));
     panels_[1]->setText(QStringLiteral("Дата ") + logic_.formats.dateText(now.date()));
-    // Trouble with reading is worth more than the hint of the control under the pointer.
-    panels_[2]->setText(!openingState_.isEmpty()  ? openingState_
-                        : readingState_.isEmpty() ? StatusHint::underPointer()
-                                                  : readingState_);
+    panels_[2]->setText(statusLine_.text(StatusHint::underPointer()));
     fitPanels();
 }
 
@@ -463,30 +458,6 @@ void TForm1::BitBtn2Click() {
     logic_.session.stopPressed();
 }
 
-void TForm1::Timer1Timer() {
-    const vezha::SerialPortCycle::PollEffect effect = logic_.cycle.poll();
-    logic_.session.pollFinished(effect.newFrame);
-    if (effect.barChanged)
-        ProgressBar1->showLevel(effect.barPosition);
-    if (effect.valueChanged) {
-        // The same number comes again with every frame; an unchanged box needs no new layout.
-        const QString text = logic_.decoder.valueText();
-        if (text != Edit1->text())
-            Edit1->setText(text);
-    }
-}
-
-void TForm1::Timer2Timer() {
-    const QString name = portName();
-    logic_.session.reopenFinished(name, logic_.cycle.reopen(name));
-}
-
-void TForm1::Timer3Timer() {
-    RecordSample();
-}
-void TForm1::RecordSample() {
-    logic_.session.recordSample();
-}
 void TForm1::TrackBar1Change() {
     Label1->setText(logic_.session.setInterval(TrackBar1->value()));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "FrameDecoder.h"
+#include "ReadingStatusLine.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -24,20 +27,16 @@ class TForm6;
 namespace vezha {
 class Clock;
 class DisplayList;
-class FrameDecoder;
 class Prompts;
-class ReadingTimers;
+class ReadingLoop;
 class RecordingSession;
-class SerialPortCycle;
 class TextFormats;
 } // namespace vezha
 
 // What the main window shows and forwards its events to; the application owns all of it.
 struct TForm1Logic {
     vezha::RecordingSession& session;
-    vezha::SerialPortCycle& cycle;
-    const vezha::FrameDecoder& decoder;
-    vezha::ReadingTimers& timers;
+    const vezha::ReadingLoop& loop; // what is read, shown as it comes
     const vezha::DisplayList& display;
     const vezha::TextFormats& formats;
     const vezha::Clock& clock;
@@ -46,7 +45,7 @@ struct TForm1Logic {
 };
 
 // The main window: the controls, the menus and the status bar. Its handlers forward to the
-// recording session and show what the logic says.
+// recording session; it shows what the reading loop and the session tell.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -93,8 +92,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class TForm1Ticks;
-
     void FormShow();
     void FormCloseQuery(bool& canClose);
     void Timer_barTimer();
@@ -102,10 +99,6 @@ private:
     void N4Click();
     void BitBtn4Click();
     void BitBtn2Click();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
-    void RecordSample();
     void TrackBar1Change();
     void RadioButton1Click();
     void BitBtn5Click();
@@ -124,31 +117,17 @@ private:
     void fitPanels();
     void updatePortFocus();
     void clearTemperature();
-    void connectionChanged(bool lost);
-    void freshnessChanged(bool fresh);
+    void showPoll(const vezha::FrameDecoder::Effect& effect);
     void showValueAsFresh(bool fresh);
 
     TForm1Logic logic_;
     bool placed_ = false;
     bool scrollPending_ = false;
-    bool connectionLost_ = false;
-    QString readingState_; // what the status bar says about reading; empty while all is well
-    QString openingState_; // how far a long open is; empty when none is going on
+    vezha::ReadingStatusLine statusLine_;
     QWidget* client_ = nullptr;
     QLabel* panels_[3] = {};
     DisplayListModel* memoModel_ = nullptr;
     QPointer<TForm4> form4_;
     QPointer<TForm5> form5_;
     QPointer<TForm6> form6_;
-};
-
-// The reading ticks by hand, for a test that must see every byte read exactly once and in order.
-class TForm1Ticks {
-public:
-    explicit TForm1Ticks(TForm1& form) : form_(form) {}
-    void reopen() { form_.Timer2Timer(); }
-    void poll() { form_.Timer1Timer(); }
-
-private:
-    TForm1& form_;
 };

@@ -58,7 +58,7 @@ TEST_F(RecordingSessionTest, freshStartWritesHeadersAndTheFirstSampleOneInterval
     EXPECT_EQ(display.lines(), (QStringList{"------- 15.12.2026 -------", H1, H2}));
     EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", L1, L2}));
     EXPECT_EQ(data(), QByteArray());
-    EXPECT_TRUE(timers.Timer1.isActive() && timers.Timer2.isActive() && timers.Timer3.isActive());
+    EXPECT_TRUE(loop.Timer1.isActive() && loop.Timer2.isActive() && loop.Timer3.isActive());
     EXPECT_TRUE(session.stopEnabled());
     EXPECT_FALSE(session.saveControlsEnabled());
     EXPECT_TRUE(session.readingStarted());
@@ -90,7 +90,7 @@ TEST_F(RecordingSessionTest, stopThenDataGoesOnWithTheSameFilesWithoutHeaders) {
     startSession();
     tick(1000);
     session.stopPressed();
-    EXPECT_FALSE(timers.Timer1.isActive() || timers.Timer2.isActive() || timers.Timer3.isActive());
+    EXPECT_FALSE(loop.Timer1.isActive() || loop.Timer2.isActive() || loop.Timer3.isActive());
     EXPECT_FALSE(session.stopEnabled());
     EXPECT_TRUE(session.saveControlsEnabled());
     EXPECT_FALSE(session.readingStarted());
@@ -143,7 +143,7 @@ TEST_F(RecordingSessionTest, cancellingTheSaveDialogSetsUpNothingAndStartsNoRead
     prompts.saveAnswers.enqueue(std::nullopt);
     session.dataPressed();
     EXPECT_TRUE(session.baseName().isEmpty());
-    EXPECT_FALSE(timers.Timer3.isActive());
+    EXPECT_FALSE(loop.Timer3.isActive());
     EXPECT_FALSE(session.stopEnabled());
     EXPECT_FALSE(session.readingStarted());
     EXPECT_EQ(display.count(), 0);
@@ -197,7 +197,7 @@ TEST_F(RecordingSessionTest, overwriteAnsweredNoThenCancelledAbandonsTheSetUp) {
     prompts.warningAnswers.enqueue(false);
     session.dataPressed();
     EXPECT_TRUE(session.baseName().isEmpty());
-    EXPECT_FALSE(timers.Timer3.isActive());
+    EXPECT_FALSE(loop.Timer3.isActive());
     EXPECT_EQ(log(), "old log\r\n");
     EXPECT_FALSE(QFile::exists(base() + ".grf"));
     EXPECT_FALSE(QFile::exists(".txt"));
@@ -209,7 +209,7 @@ TEST_F(RecordingSessionTest, aSessionFileThatCannotBeCreatedIsReportedAndNothing
     session.dataPressed();
     ASSERT_EQ(prompts.count("error:"), 1);
     EXPECT_TRUE(prompts.asked.last().contains("missing-folder/run.txt")) << prompts.asked.last();
-    EXPECT_FALSE(timers.Timer3.isActive());
+    EXPECT_FALSE(loop.Timer3.isActive());
     EXPECT_TRUE(session.baseName().isEmpty()); // the next press asks for a name again
 }
 
@@ -257,7 +257,7 @@ TEST_F(RecordingSessionTest, clearAnsweredNoChangesNothingAndYesReturnsToIdle) {
     session.clear();
     EXPECT_EQ(prompts.asked.last(), kClear);
     EXPECT_EQ(session.baseName(), base());
-    EXPECT_TRUE(timers.Timer3.isActive());
+    EXPECT_TRUE(loop.Timer3.isActive());
     EXPECT_EQ(display.count(), 4);
 
     bool cleared = false;
@@ -267,7 +267,7 @@ TEST_F(RecordingSessionTest, clearAnsweredNoChangesNothingAndYesReturnsToIdle) {
     session.clear();
     EXPECT_TRUE(cleared);
     EXPECT_TRUE(session.baseName().isEmpty());
-    EXPECT_FALSE(timers.Timer1.isActive() || timers.Timer2.isActive() || timers.Timer3.isActive());
+    EXPECT_FALSE(loop.Timer1.isActive() || loop.Timer2.isActive() || loop.Timer3.isActive());
     EXPECT_FALSE(session.saveControlsEnabled());
     EXPECT_FALSE(session.stopEnabled());
     EXPECT_EQ(display.count(), 0);
@@ -285,7 +285,7 @@ TEST_F(RecordingSessionTest, portClickStopsOnlyWhileRecording) {
     EXPECT_FALSE(session.saveControlsEnabled()); // nothing ran
     startSession();
     session.portClicked(QStringLiteral("COM3"));
-    EXPECT_FALSE(timers.Timer3.isActive());
+    EXPECT_FALSE(loop.Timer3.isActive());
     EXPECT_TRUE(session.saveControlsEnabled());
     EXPECT_FALSE(session.stopEnabled());
 }
@@ -293,20 +293,20 @@ TEST_F(RecordingSessionTest, portClickStopsOnlyWhileRecording) {
 TEST_F(RecordingSessionTest, clickingTheCheckedPortKeepsReading) {
     startSession();
     session.portClicked(QStringLiteral("COM1")); // checked at start
-    EXPECT_TRUE(timers.Timer3.isActive());
+    EXPECT_TRUE(loop.Timer3.isActive());
     session.stopPressed();
     session.portClicked(QStringLiteral("COM4"));
     session.dataPressed();
     session.portClicked(QStringLiteral("COM4")); // the new choice, clicked again
-    EXPECT_TRUE(timers.Timer3.isActive());
+    EXPECT_TRUE(loop.Timer3.isActive());
     EXPECT_TRUE(session.stopEnabled());
 }
 
 TEST_F(RecordingSessionTest, aPortFailureSwitchesReadingOffAndLeavesTheButtons) {
     startSession();
     session.dataPressed(); // save controls on
-    session.portFailed();
-    EXPECT_FALSE(timers.Timer1.isActive() || timers.Timer2.isActive() || timers.Timer3.isActive());
+    loop.reopenFinished(OpenFailure{"/dev/pyrometer", "No such file or directory"}); // first open
+    EXPECT_FALSE(loop.Timer1.isActive() || loop.Timer2.isActive() || loop.Timer3.isActive());
     EXPECT_FALSE(session.readingStarted());
     EXPECT_TRUE(session.stopEnabled());
     EXPECT_TRUE(session.saveControlsEnabled());
@@ -324,7 +324,7 @@ class IntervalLabel : public RecordingSessionTest,
 
 TEST_P(IntervalLabel, showsSecondsOrMinutesAndSeconds) {
     EXPECT_EQ(session.setInterval(GetParam().seconds), QString::fromUtf8(GetParam().label));
-    EXPECT_EQ(timers.Timer3.interval(), GetParam().seconds * 1000);
+    EXPECT_EQ(loop.Timer3.interval(), GetParam().seconds * 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordingSession, IntervalLabel,
@@ -499,19 +499,19 @@ protected:
 
     void SetUp() override {
         RecordingSessionTest::SetUp();
-        QObject::connect(&session, &RecordingSession::freshnessChanged,
+        QObject::connect(&loop, &ReadingLoop::freshnessChanged,
                          [this](bool fresh) { freshness.push_back(fresh); });
-        QObject::connect(&session, &RecordingSession::connectionChanged,
+        QObject::connect(&loop, &ReadingLoop::connectionChanged,
                          [this](bool lost) { connection.push_back(lost); });
-        QObject::connect(&session, &RecordingSession::readingSkipped, [this] { ++skips; });
+        QObject::connect(&loop, &ReadingLoop::readingSkipped, [this] { ++skips; });
     }
     void poll(bool newFrame, std::chrono::milliseconds after = 15ms) {
         clock.advance(after);
-        session.pollFinished(newFrame);
+        loop.pollFinished(newFrame);
     }
-    void opened() { session.reopenFinished("COM1", std::nullopt); }
+    void opened() { loop.reopenFinished(std::nullopt); }
     void failed() {
-        session.reopenFinished("COM1", OpenFailure{"/dev/pyrometer", "No such file or directory"});
+        loop.reopenFinished(OpenFailure{"/dev/pyrometer", "No such file or directory"});
     }
     // Boxes open once the tick that asked for them has returned.
     int boxes() {
@@ -575,9 +575,9 @@ TEST_F(ReadingTicks, aPortThatWorkedAndFailsIsWaitedForAndReadingResumesIntoTheS
     failed();
     EXPECT_EQ(connection, std::vector<bool>{true});
     EXPECT_TRUE(session.connectionLost());
-    EXPECT_TRUE(timers.Timer1.isActive() && timers.Timer2.isActive() && timers.Timer3.isActive());
+    EXPECT_TRUE(loop.Timer1.isActive() && loop.Timer2.isActive() && loop.Timer3.isActive());
     EXPECT_TRUE(session.readingStarted());
-    EXPECT_EQ(timers.Timer2.intervalAsDuration(), 250ms);
+    EXPECT_EQ(loop.Timer2.intervalAsDuration(), 250ms);
     EXPECT_EQ(prompts.count("message:"), 0); // not from within the tick
     EXPECT_EQ(boxes(), 1);
     EXPECT_EQ(prompts.asked.last(), "message:Помилка відкриття порту COM1");
@@ -587,13 +587,13 @@ TEST_F(ReadingTicks, aPortThatWorkedAndFailsIsWaitedForAndReadingResumesIntoTheS
     tick(1000); // inside the outage: nothing
     for (int i = 0; i < 5; ++i)
         failed();
-    EXPECT_EQ(timers.Timer2.intervalAsDuration(), 1000ms);
+    EXPECT_EQ(loop.Timer2.intervalAsDuration(), 1000ms);
     EXPECT_EQ(boxes(), 1);
     EXPECT_EQ(samples(), 1);
 
     opened();
     EXPECT_EQ(connection, (std::vector<bool>{true, false}));
-    EXPECT_EQ(timers.Timer2.intervalAsDuration(), 100ms);
+    EXPECT_EQ(loop.Timer2.intervalAsDuration(), 100ms);
     poll(true);
     tick(1100);
     EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000", "15.12.2026", "10:00:03", "1100"}));
@@ -633,7 +633,7 @@ TEST_P(PortFailureThatStops, switchesReadingOffWithTheBox) {
             opened();
     }
     failed();
-    EXPECT_FALSE(timers.Timer1.isActive() || timers.Timer2.isActive() || timers.Timer3.isActive());
+    EXPECT_FALSE(loop.Timer1.isActive() || loop.Timer2.isActive() || loop.Timer3.isActive());
     EXPECT_FALSE(session.readingStarted());
     EXPECT_TRUE(session.stopEnabled());
     EXPECT_TRUE(connection.empty());

@@ -1,7 +1,8 @@
 #include "AppRig.h"
 
 #include "DisplayList.h"
-#include "ReadingTimers.h"
+#include "ReadingLoop.h"
+#include "Ticker.h"
 #include "Unit1.h"
 
 #include <QAbstractButton>
@@ -13,8 +14,10 @@
 #include <QtTest>
 
 AppRig::AppRig(const QString& port, AppServices services) {
-    if (!services.clock)
+    if (!services.clock) {
+        clock.tickFromEventLoop();
         services.clock = &clock;
+    }
     if (!services.prompts)
         services.prompts = &prompts;
     if (!services.locale)
@@ -42,8 +45,8 @@ QStringList AppRig::samples() const {
 }
 
 bool AppRig::pollingOff() const {
-    const vezha::ReadingTimers& timers = app->timers();
-    return !timers.Timer1.isActive() && !timers.Timer2.isActive() && !timers.isReading();
+    const vezha::ReadingLoop& loop = app->loop();
+    return !loop.Timer1.isActive() && !loop.Timer2.isActive() && !loop.isReading();
 }
 
 QString textOf(const QWidget* widget) {

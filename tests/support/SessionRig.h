@@ -1,37 +1,35 @@
 #pragma once
 
-#include "DateSeparatorRule.h"
-#include "DisplayList.h"
 #include "FakeClock.h"
-#include "FrameDecoder.h"
-#include "GraphSeries.h"
-#include "ReadingTimers.h"
-#include "Readings.h"
-#include "RecordingSession.h"
+#include "RecordingCore.h"
 #include "ScriptedPrompts.h"
+#include "SerialDeviceFactory.h"
 #include "TestLocale.h"
-#include "TextFormats.h"
+#include "Ticker.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
 #include <chrono>
+#include <memory>
 
 // A recording session on its real parts, with a scripted clock and scripted answers, for tests
-// that drive it through faults of the disk or of the files it reads.
+// that drive it through faults of the disk or of the files it reads. Reading's timers tick only
+// when the test runs the clock, and the device is never opened unless they do.
 struct SessionRig {
     FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0))};
     ScriptedPrompts prompts;
-    vezha::DateSeparatorRule rule;
-    vezha::TextFormats formats{testLocale(), rule};
-    vezha::FrameDecoder decoder;
-    vezha::ReadingTimers timers;
-    vezha::Readings readings{formats};
-    vezha::DisplayList display{readings};
-    vezha::GraphSeries graph{readings};
-    vezha::RecordingSession session{
-        {formats, rule, decoder, clock, prompts, timers, readings, display}};
+    std::unique_ptr<vezha::SerialDevice> device = vezha::makeSerialDevice();
+    vezha::RecordingCore core{{clock, prompts, *device, testLocale(), QProcessEnvironment()}};
+    vezha::DateSeparatorRule& rule = core.separatorRule;
+    const vezha::TextFormats& formats = core.formats;
+    vezha::ReadingLoop& loop = core.loop;
+    vezha::FrameDecoder& decoder = core.loop.decoder();
+    vezha::Readings& readings = core.readings;
+    vezha::DisplayList& display = core.display;
+    vezha::GraphSeries& graph = core.graph;
+    vezha::RecordingSession& session = core.session;
 
     // Sets up a session under `base` (the save dialog answers it) and starts reading.
     bool start(const QString& base) {

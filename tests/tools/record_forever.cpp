@@ -5,19 +5,14 @@
 // Usage: record_forever BASE_NAME
 
 #include "Clock.h"
-#include "DateSeparatorRule.h"
-#include "DisplayList.h"
-#include "FrameDecoder.h"
-#include "LocaleFormats.h"
 #include "Prompts.h"
-#include "ReadingTimers.h"
-#include "Readings.h"
-#include "RecordingSession.h"
-#include "TextFormats.h"
+#include "RecordingCore.h"
+#include "SerialDeviceFactory.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -51,30 +46,26 @@ int main(int argc, char** argv) {
     }
     AutoPrompts prompts(QString::fromLocal8Bit(argv[1]));
     vezha::SystemClock clock;
-    vezha::DateSeparatorRule rule;
-    const vezha::TextFormats formats(
-        vezha::LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
-    vezha::FrameDecoder decoder;
-    vezha::ReadingTimers timers;
-    vezha::Readings readings(formats);
-    vezha::DisplayList display(readings);
-    vezha::RecordingSession session(
-        {formats, rule, decoder, clock, prompts, timers, readings, display});
+    const std::unique_ptr<vezha::SerialDevice> device = vezha::makeSerialDevice();
+    vezha::RecordingCore core({clock, prompts, *device,
+                               vezha::LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}},
+                               QProcessEnvironment()});
+    vezha::RecordingSession& session = core.session;
 
     session.dataPressed();
     if (session.baseName().isEmpty())
         return 1;
     // The readings come from this loop, not from the timers; no event loop runs.
-    timers.stop();
+    core.loop.stop();
     for (qint32 n = 1;; ++n) {
-        decoder.CurrentTemp = n;
+        core.loop.decoder().CurrentTemp = n;
         session.recordSample();
         std::printf("recorded %d\n", int(n));
         std::fflush(stdout);
         // The list and the graph of a long run are of no interest here.
         if (n % 1000 == 0) {
-            display.clear();
-            readings.clear();
+            core.display.clear();
+            core.readings.clear();
         }
     }
 }

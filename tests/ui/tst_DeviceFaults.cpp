@@ -11,7 +11,8 @@
 #include "PseudoTerminal.h"
 #include "PyrometerSimulator.h"
 #include "QSerialPortDevice.h"
-#include "ReadingTimers.h"
+#include "ReadingLoop.h"
+#include "Ticker.h"
 #include "Unit1.h"
 #include "WidgetPrompts.h"
 
@@ -233,7 +234,7 @@ void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
 
     int reopens = 0;
-    connect(&rig.app->timers().Timer2, &QTimer::timeout, [&] { ++reopens; });
+    connect(&rig.app->loop().Timer2, &vezha::Ticker::timeout, [&] { ++reopens; });
     if (pyrometer)
         QCOMPARE(::kill(pid_t(pyrometer->processId()), SIGSTOP), 0);
     else
@@ -256,7 +257,7 @@ void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
         QCOMPARE(form.ProgressBar1->value(), bar);
     }
     QVERIFY(rig.prompts.asked.size() == 1); // the save dialog only
-    QVERIFY(rig.app->timers().isReading());
+    QVERIFY(rig.app->loop().isReading());
     QVERIFY(rig.samples().size() > samplesBefore);
     QCOMPARE(rig.samples().last(), sampleAt1020 + "1000");
 }
@@ -272,7 +273,7 @@ void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
 
     // The ticks by hand, so that every byte is read exactly once and in order: one reopen, then
     // polls. Timers off, nothing is dropped by a later reopen.
-    TForm1Ticks(form).reopen();
+    rig.app->loop().reopenTick();
     QCOMPARE(rig.prompts.asked, QStringList());
 
     QByteArray bytes;
@@ -297,7 +298,7 @@ void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
     while ((shown.values.size() < expected.values.size() ||
             shown.bars.size() < expected.bars.size()) &&
            polled.elapsed() < 15000)
-        TForm1Ticks(form).poll();
+        rig.app->loop().pollTick();
 
     QCOMPARE(shown.values, expected.values);
     QCOMPARE(shown.bars, expected.bars);
@@ -335,7 +336,7 @@ void TestDeviceFaults::garbageWhileReadingLeavesWindowWorking() {
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1234"), 5000);
     sender.stop();
 
-    QVERIFY(rig.app->timers().isReading());
+    QVERIFY(rig.app->loop().isReading());
     QCOMPARE(rig.prompts.asked.size(), 1); // the save dialog only
     for (const QString& text : shown) {
         bool ok = false;
@@ -433,7 +434,7 @@ void TestDeviceFaults::recordingGoesOnWhileTheWriteErrorBoxIsOpen() {
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).isFile() && logSamples() >= 1, 6000);
     QCOMPARE(openBoxes().size(), 1);
     QCOMPARE(asked.count("error:"), 1);
-    QVERIFY(rig.app->timers().isReading());
+    QVERIFY(rig.app->loop().isReading());
     openBoxes().first()->button(QMessageBox::Ok)->click();
 }
 
@@ -490,7 +491,7 @@ void TestDeviceFaults::readingResumesByItselfWhenTheDeviceReturns() {
     QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.count("message:"), 1, 3000);
     QTRY_VERIFY(form.statusPanel(2)->text().startsWith(QStringLiteral("Зв'язок з пірометром")));
     QTest::qWait(3000);
-    QVERIFY(rig.app->timers().isReading());
+    QVERIFY(rig.app->loop().isReading());
     const qsizetype duringOutage = rig.samples().size();
 
     QVERIFY(QFile::link(pyrometer.devicePath(), port)); // plugged in again, nobody touches a key

@@ -5,9 +5,10 @@
 #include "Cp1251TextFile.h"
 #include "DisplayList.h"
 #include "PseudoTerminal.h"
-#include "ReadingTimers.h"
+#include "ReadingLoop.h"
 #include "RecordingSession.h"
 #include "StatusHint.h"
+#include "Ticker.h"
 #include "Unit1.h"
 #include "Unit6.h"
 
@@ -202,9 +203,9 @@ void TestUnit1::controlSettings() {
     form.RadioButtons[3]->setChecked(true);
     QCOMPARE(form.portName(), QStringLiteral("COM4"));
 
-    QVERIFY(!rig.app->timers().Timer1.isActive());
-    QVERIFY(!rig.app->timers().Timer2.isActive());
-    QVERIFY(!rig.app->timers().Timer3.isActive());
+    QVERIFY(!rig.app->loop().Timer1.isActive());
+    QVERIFY(!rig.app->loop().Timer2.isActive());
+    QVERIFY(!rig.app->loop().Timer3.isActive());
     QVERIFY(form.Timer_bar.isActive());
     QCOMPARE(form.Timer_bar.interval(), 200);
 }
@@ -376,11 +377,11 @@ void TestUnit1::closeQuestion() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     if (reading) {
         rig.startReading();
-        QVERIFY(rig.app->timers().isReading());
+        QVERIFY(rig.app->loop().isReading());
     }
     // The question comes after reading has stopped.
     bool readingWhenAsked = true;
-    rig.prompts.whileOpen = [&] { readingWhenAsked = rig.app->timers().Timer1.isActive(); };
+    rig.prompts.whileOpen = [&] { readingWhenAsked = rig.app->loop().Timer1.isActive(); };
     rig.prompts.questionAnswers.enqueue(answer);
 
     QCOMPARE(form.close(), answer);
@@ -391,9 +392,9 @@ void TestUnit1::closeQuestion() {
     QVERIFY(!readingWhenAsked);
     QCOMPARE(form.isVisible(), !answer);
     if (!answer) {
-        QVERIFY(!rig.app->timers().Timer1.isActive());
-        QVERIFY(!rig.app->timers().Timer2.isActive());
-        QVERIFY(!rig.app->timers().Timer3.isActive());
+        QVERIFY(!rig.app->loop().Timer1.isActive());
+        QVERIFY(!rig.app->loop().Timer2.isActive());
+        QVERIFY(!rig.app->loop().Timer3.isActive());
         QVERIFY(!form.BitBtn2->isEnabled());
         QVERIFY(form.BitBtn_save->isEnabled());
         QVERIFY(form.N3->isEnabled());
@@ -434,7 +435,7 @@ void TestUnit1::intervalLabel() {
     Rig rig;
     rig.form().TrackBar1->setValue(seconds);
     QCOMPARE(rig.form().Label1->text(), label);
-    QCOMPARE(rig.app->timers().Timer3.interval(), seconds * 1000);
+    QCOMPARE(rig.app->loop().Timer3.interval(), seconds * 1000);
 }
 
 void TestUnit1::saveShortcutOnlyWhenEnabled() {
@@ -553,7 +554,7 @@ void TestUnit1::portFailureIsReportedOnceWithPortName() {
     QTest::qWait(300);
     QCOMPARE(rig.prompts.count("message:"), 1);
     QVERIFY(rig.prompts.asked.last().startsWith("message:Помилка відкриття порту COM5"));
-    QVERIFY(!rig.app->timers().isReading());
+    QVERIFY(!rig.app->loop().isReading());
     QVERIFY(form.BitBtn2->isEnabled());
     QCOMPARE(form.Edit1->text(), QStringLiteral("777"));
 }
@@ -615,16 +616,16 @@ void TestUnit1::clickingTheCheckedPortKeepsReading() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     rig.startReading();
-    QVERIFY(rig.app->timers().isReading());
+    QVERIFY(rig.app->loop().isReading());
 
     QTest::mouseClick(form.RadioButtons[0], Qt::LeftButton); // already checked
     form.RadioButtons[0]->setFocus();
     QTest::keyClick(form.RadioButtons[0], Qt::Key_Space);
-    QVERIFY(rig.app->timers().isReading());
+    QVERIFY(rig.app->loop().isReading());
     QVERIFY(form.BitBtn2->isEnabled());
 
     QTest::mouseClick(form.RadioButtons[1], Qt::LeftButton); // a change of port
-    QVERIFY(!rig.app->timers().isReading());
+    QVERIFY(!rig.app->loop().isReading());
     QVERIFY(!form.BitBtn2->isEnabled());
 }
 
