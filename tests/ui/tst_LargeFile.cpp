@@ -1,8 +1,9 @@
-// A data file of four months at one reading a second, opened in the program as it runs: the
-// list and the graph hold every record, and Esc during the open leaves what was shown before.
+// The shared data file of four months at one reading a second, opened in the program as it runs:
+// the list and the graph hold every record, and Esc during the open leaves what was shown before.
 #include "AppRig.h"
 #include "DisplayList.h"
 #include "GraphSeries.h"
+#include "LargeDataFile.h"
 #include "Readings.h"
 #include "RecordingSession.h"
 #include "Unit1.h"
@@ -14,32 +15,10 @@
 #include <QTableView>
 #include <QtTest>
 
-#include <cstdio>
-
 namespace {
 
-constexpr qsizetype kRecords = 10'000'000;
-const QDate kFirstDay(2026, 8, 1);
-
-// Record i is taken at 00:00:00 of the first day plus i seconds; its value swings 500..1999.
-QByteArray record(qsizetype i) {
-    const QDate date = kFirstDay.addDays(i / 86400);
-    const int second = int(i % 86400);
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, "%02d.%02d.%04d\r\n%02d:%02d:%02d\r\n%d\r\n",
-                                date.day(), date.month(), date.year(), second / 3600,
-                                second / 60 % 60, second % 60, int(500 + i % 1500));
-    return QByteArray(text, n);
-}
-
-QString sampleLine(qsizetype i) {
-    const int second = int(i % 86400);
-    return QStringLiteral("%1:%2:%3   -   %4")
-        .arg(second / 3600, 2, 10, QLatin1Char('0'))
-        .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(second % 60, 2, 10, QLatin1Char('0'))
-        .arg(500 + i % 1500);
-}
+using LargeDataFile::kRecords;
+using LargeDataFile::sampleLine;
 
 } // namespace
 
@@ -53,22 +32,14 @@ private slots:
 private:
     bool open(AppRig& rig);
 
-    TempDir dir_;
     QString file_;
 };
 
 void TestLargeFile::initTestCase() {
-    file_ = dir_.file(QStringLiteral("four-months.grf"));
-    QFile out(file_);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    QByteArray piece;
-    for (qsizetype i = 0; i < kRecords; ++i) {
-        piece += record(i);
-        if (piece.size() > (1 << 20) || i + 1 == kRecords) {
-            QCOMPARE(out.write(piece), piece.size());
-            piece.clear();
-        }
-    }
+    file_ = LargeDataFile::path();
+    if (file_.isEmpty())
+        QSKIP("VEZHA_LARGE_DATAFILE names no file: run through ctest, whose fixture makes it");
+    QVERIFY2(QFile::exists(file_), qPrintable(file_));
 }
 
 bool TestLargeFile::open(AppRig& rig) {
