@@ -6,6 +6,8 @@
 #include "SerialPortCycle.h"
 #include "Ticker.h"
 
+#include <utility>
+
 namespace vezha {
 
 using namespace std::chrono_literals;
@@ -32,6 +34,9 @@ ReadingLoop::ReadingLoop(Parts parts, QObject* parent)
 ReadingLoop::~ReadingLoop() = default;
 
 void ReadingLoop::setPortName(const QString& portName) {
+    // A value read from another port is not this one's.
+    if (portName != portName_)
+        freshness_->forget();
     portName_ = portName;
     devicePath_.clear();
 }
@@ -52,6 +57,9 @@ void ReadingLoop::beginRun() {
     skippedInARow_ = 0;
     if (wasLost)
         emit connectionChanged(false);
+    // Nothing read before this run is recorded in it: not a value from the port used before, nor
+    // one from before a Stop.
+    freshness_->forget();
     freshness_->start(p_.clock.steadyNow());
     Timer2.setInterval(PortReconnect::normalPace);
 }
@@ -82,6 +90,10 @@ std::optional<OpenFailure> ReadingLoop::openNow() {
 
 void ReadingLoop::stop() {
     runBegun_ = false;
+    freshness_->forget();
+    lastInterference_.reset();
+    if (std::exchange(noisy_, false))
+        emit noiseChanged(false);
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
@@ -125,6 +137,7 @@ bool ReadingLoop::admitReading() {
 void ReadingLoop::pollTick() {
     const SerialPortCycle::PollEffect effect = cycle_->poll();
     pollFinished(effect.newFrame);
+    updateNoise(effect.interference);
     emit polled(effect, effect.newFrame);
 }
 
@@ -151,6 +164,18 @@ void ReadingLoop::updateFreshness() {
         return;
     fresh_ = fresh;
     emit freshnessChanged(fresh);
+}
+
+void ReadingLoop::updateNoise(bool interference) {
+    const auto now = p_.clock.steadyNow();
+    if (interference)
+        lastInterference_ = now;
+    // A second without a broken frame is a clean line again; a burst of noise shows meanwhile.
+    const bool noisy = lastInterference_ && now - *lastInterference_ < 1s;
+    if (noisy == noisy_)
+        return;
+    noisy_ = noisy;
+    emit noiseChanged(noisy);
 }
 
 void ReadingLoop::reopenFinished(const std::optional<OpenFailure>& failure) {

@@ -67,6 +67,7 @@ public:
     // The reason of the last failed open, for a journal.
     const std::optional<OpenFailure>& lastFailure() const { return lastFailure_; }
     bool valueStale() const; // no frame for two seconds (or none since the run began)
+    bool lineNoisy() const { return noisy_; }
 
     // Whether the current value may be recorded now. Once polls are reported, only a fresh value
     // is: an old value with a new time would be a false reading. The first refusal of a run of
@@ -84,6 +85,8 @@ public:
 signals:
     void polled(const vezha::FrameDecoder::Effect& effect, bool newFrame);
     void freshnessChanged(bool fresh); // no frame for two seconds, or frames again
+    // Bytes arrive that break frames (noise on the line), or none have for a second.
+    void noiseChanged(bool noisy);
     // The port failed after working (true); it works again, or a new run of reading begins
     // (false).
     void connectionChanged(bool lost);
@@ -97,6 +100,7 @@ signals:
 private:
     void beginRun();
     void updateFreshness();
+    void updateNoise(bool interference);
 
     Parts p_;
     FrameDecoder decoder_;
@@ -109,6 +113,8 @@ private:
     bool runBegun_ = false;
     bool pollsReported_ = false; // until they are, every reading is admitted, as before
     bool fresh_ = true;          // as last announced
+    bool noisy_ = false;         // as last announced
+    std::optional<std::chrono::steady_clock::time_point> lastInterference_;
     int skippedInARow_ = 0;
 };
 

@@ -10,6 +10,14 @@ QString connectionRestored() {
     return QStringLiteral("Зв'язок з пірометром відновлено");
 }
 
+QString interference() {
+    return QStringLiteral("Перешкоди на лінії: байти не складаються в покази");
+}
+
+QString connectionRestoredAt(const QString& timeText) {
+    return QStringLiteral("Зв'язок з пірометром відновлено о %1").arg(timeText);
+}
+
 QString noData() {
     return QStringLiteral("Пірометр не надсилає даних");
 }

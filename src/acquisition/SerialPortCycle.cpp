@@ -23,6 +23,7 @@ void SerialPortCycle::close() {
 
 std::optional<OpenFailure> SerialPortCycle::reopenDevice(const QString& devicePath) {
     device_.close();
+    decoder_.lineReopened();
     return device_.open(devicePath);
 }
 
@@ -31,7 +32,7 @@ SerialPortCycle::PollEffect SerialPortCycle::poll() {
     const auto byte = device_.readByte();
     if (byte)
         ReadBuf = *byte;
-    PollEffect effect{decoder_.decode(ReadBuf)};
+    PollEffect effect{decoder_.decode(ReadBuf, byte.has_value())};
     effect.newFrame = byte && effect.valueChanged;
     return effect;
 }

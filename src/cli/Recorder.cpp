@@ -34,6 +34,7 @@ Recorder::Recorder(Parts parts, QObject* parent)
             [this](const FrameDecoder::Effect&, bool newFrame) { polled(newFrame); });
     connect(loop_.get(), &ReadingLoop::connectionChanged, this, &Recorder::connectionChanged);
     connect(loop_.get(), &ReadingLoop::freshnessChanged, this, &Recorder::updateState);
+    connect(loop_.get(), &ReadingLoop::noiseChanged, this, &Recorder::updateState);
     connect(loop_.get(), &ReadingLoop::recordDue, this, &Recorder::recordTick);
     connect(loop_.get(), &ReadingLoop::readingSkipped, this,
             [this] { message(ReadingStatusText::readingSkipped()); });
@@ -157,6 +158,8 @@ void Recorder::updateState() {
     State state = State::Reading;
     if (loop_->connectionLost())
         state = State::Reconnecting;
+    else if (loop_->lineNoisy())
+        state = State::Noise;
     else if (loop_->valueStale())
         state = State::NoData;
     if (state == state_)

@@ -8,6 +8,8 @@ QString RecorderStatus::stateText(State state) {
         return QStringLiteral("читання");
     case State::Reconnecting:
         return QStringLiteral("зв'язок утрачено, відновлення");
+    case State::Noise:
+        return QStringLiteral("перешкоди на лінії");
     case State::NoData:
         return QStringLiteral("пірометр не надсилає даних");
     }

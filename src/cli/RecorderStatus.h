@@ -7,7 +7,7 @@ namespace vezha {
 
 // What the recorder is doing, for its status output.
 struct RecorderStatus {
-    enum class State { Reading, Reconnecting, NoData };
+    enum class State { Reading, Reconnecting, Noise, NoData };
 
     State state = State::Reading;
     std::chrono::seconds elapsed{0};

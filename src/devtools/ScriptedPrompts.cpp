@@ -1,5 +1,7 @@
 #include "ScriptedPrompts.h"
 
+#include <utility>
+
 #include <cstdio>
 
 void ScriptedPrompts::open() {
@@ -53,6 +55,16 @@ void ScriptedPrompts::message(const QString& text, const QString& details) {
     echo(asked.last() + ' ' + details);
     errorDetails << details;
     open();
+}
+
+void ScriptedPrompts::portMessage(const QString& text, const QString& details) {
+    message(text, details);
+    portBoxOpen = true;
+}
+
+void ScriptedPrompts::closePortMessage() {
+    if (std::exchange(portBoxOpen, false))
+        ++portBoxesClosed;
 }
 
 int ScriptedPrompts::count(const QString& prefix) const {

@@ -45,6 +45,11 @@ public:
     bool questionYesNo(const QString& title, const QString& text) override;
     void error(const QString& text, const QString& details) override;
     void message(const QString& text, const QString& details) override;
+    // Told as a message ("message:<text>"); the box counts as open until closed.
+    void portMessage(const QString& text, const QString& details) override;
+    void closePortMessage() override;
+    bool portBoxOpen = false;
+    int portBoxesClosed = 0;
 
     int count(const QString& prefix) const;
 

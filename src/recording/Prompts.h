@@ -27,6 +27,11 @@ public:
     virtual void error(const QString& text, const QString& details = {}) = 0;
     // Plain box without icon, with OK. Does not wait.
     virtual void message(const QString& text, const QString& details = {}) = 0;
+    // The box about the port, plain like `message`: at most one is shown, a new one taking the
+    // place of the one before. Does not wait.
+    virtual void portMessage(const QString& text, const QString& details) = 0;
+    // The connection is back: the port's box, if one is open, goes.
+    virtual void closePortMessage() = 0;
 };
 
 } // namespace vezha

@@ -5,24 +5,31 @@
 namespace vezha {
 
 void ReadingStatusLine::cleared() {
-    connectionLost_ = false;
-    reading_.clear();
+    lost_.clear();
+    noisy_ = skipped_ = stale_ = false;
+    restored_.clear();
 }
 
-void ReadingStatusLine::connectionChanged(bool lost, const QString& portName) {
-    connectionLost_ = lost;
-    reading_ = lost ? ReadingStatusText::connectionLost(portName) : QString();
+void ReadingStatusLine::connectionChanged(bool lost, const QString& portName,
+                                          const QString& timeText) {
+    lost_ = lost ? ReadingStatusText::connectionLost(portName) : QString();
+    // One short line of history instead of a box for every outage.
+    if (!lost)
+        restored_ = ReadingStatusText::connectionRestoredAt(timeText);
 }
 
-// A silent device says less than a lost connection, which it must not hide.
 void ReadingStatusLine::freshnessChanged(bool fresh) {
-    if (!connectionLost_)
-        reading_ = fresh ? QString() : ReadingStatusText::noData();
+    stale_ = !fresh;
+    if (fresh)
+        skipped_ = false;
+}
+
+void ReadingStatusLine::noiseChanged(bool noisy) {
+    noisy_ = noisy;
 }
 
 void ReadingStatusLine::readingSkipped() {
-    if (!connectionLost_)
-        reading_ = ReadingStatusText::readingSkipped();
+    skipped_ = true;
 }
 
 void ReadingStatusLine::openingProgress(int percent) {
@@ -33,7 +40,15 @@ void ReadingStatusLine::openingProgress(int percent) {
 QString ReadingStatusLine::text(const QString& hint) const {
     if (!opening_.isEmpty())
         return opening_;
-    return reading_.isEmpty() ? hint : reading_;
+    if (!lost_.isEmpty())
+        return lost_;
+    if (noisy_)
+        return ReadingStatusText::interference();
+    if (skipped_)
+        return ReadingStatusText::readingSkipped();
+    if (stale_)
+        return ReadingStatusText::noData();
+    return restored_.isEmpty() ? hint : restored_;
 }
 
 } // namespace vezha

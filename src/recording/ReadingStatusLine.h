@@ -5,21 +5,25 @@
 namespace vezha {
 
 // What the status bar's last panel says: a long open's progress comes first, then trouble with
-// reading (a lost connection before a silent device), and only then the hint of the control
-// under the pointer.
+// reading (a lost connection, noise on the line, a reading not recorded, a silent device), then
+// the last return of the connection, and only then the hint of the control under the pointer.
 class ReadingStatusLine {
 public:
     void cleared(); // Stop: reading is off, nothing to report
-    void connectionChanged(bool lost, const QString& portName);
+    void connectionChanged(bool lost, const QString& portName, const QString& timeText);
     void freshnessChanged(bool fresh);
+    void noiseChanged(bool noisy);
     void readingSkipped();
     void openingProgress(int percent); // -1: the open is over
     QString text(const QString& hint) const;
 
 private:
-    bool connectionLost_ = false;
-    QString reading_; // empty while all is well
-    QString opening_; // empty when no long open is going on
+    QString lost_; // the lost connection's text, empty while connected
+    bool noisy_ = false;
+    bool skipped_ = false; // since values were last fresh
+    bool stale_ = false;
+    QString restored_; // when the connection last came back
+    QString opening_;  // empty when no long open is going on
 };
 
 } // namespace vezha

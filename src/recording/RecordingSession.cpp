@@ -43,6 +43,11 @@ RecordingSession::RecordingSession(Parts parts, QObject* parent)
     // A port that would not open switched reading off; the buttons stay as they were.
     connect(&p_.loop, &ReadingLoop::readingEnded, this, [this] { readingStarted_ = false; });
     connect(&p_.loop, &ReadingLoop::portFailed, this, &RecordingSession::askPortBox);
+    // The box about a lost port goes once the port works again: it must not outlive the outage.
+    connect(&p_.loop, &ReadingLoop::connectionChanged, this, [this](bool lost) {
+        if (!lost)
+            p_.prompts.closePortMessage();
+    });
     openingTimer_.setInterval(std::chrono::milliseconds(100));
     connect(&openingTimer_, &QTimer::timeout, this, &RecordingSession::openingTick);
     connect(opening_.get(), &DataFileOpening::finished, this, &RecordingSession::openingFinished);
@@ -206,7 +211,8 @@ void RecordingSession::askPortBox(const QString& portName, const OpenFailure& fa
     const QString text = PortErrorText::message(portName);
     const QString details = PortErrorText::details(failure);
     QMetaObject::invokeMethod(
-        this, [this, text, details] { p_.prompts.message(text, details); }, Qt::QueuedConnection);
+        this, [this, text, details] { p_.prompts.portMessage(text, details); },
+        Qt::QueuedConnection);
 }
 
 void RecordingSession::setReconnectEnabled(bool enabled) {

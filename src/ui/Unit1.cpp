@@ -294,7 +294,12 @@ void TForm1::connectLogic() {
     connect(&logic_.session, &vezha::RecordingSession::temperatureCleared, this,
             &TForm1::clearTemperature);
     connect(&logic_.loop, &vezha::ReadingLoop::connectionChanged, this, [this](bool lost) {
-        statusLine_.connectionChanged(lost, portName());
+        statusLine_.connectionChanged(lost, portName(),
+                                      logic_.formats.timeText(logic_.clock.now().time()));
+        Timer_barTimer();
+    });
+    connect(&logic_.loop, &vezha::ReadingLoop::noiseChanged, this, [this](bool noisy) {
+        statusLine_.noiseChanged(noisy);
         Timer_barTimer();
     });
     connect(&logic_.loop, &vezha::ReadingLoop::freshnessChanged, this, [this](bool fresh) {
@@ -425,10 +430,13 @@ void TForm1::FormShow() {
     BitBtn4->setFocus();
 }
 
+// Asked while reading and recording go on: a mis-click must not end a night's recording. Only
+// "Так" stops, whatever the Stop button's state.
 void TForm1::FormCloseQuery(bool& canClose) {
-    BitBtn2Click(); // whatever the Stop button's state
     canClose = logic_.prompts.questionYesNo(QStringLiteral("Підтвердіть закриття"),
                                             QStringLiteral("Ви дійсно хочете закрити програму?"));
+    if (canClose)
+        BitBtn2Click();
 }
 
 void TForm1::Timer_barTimer() {

@@ -123,8 +123,8 @@ TEST_P(SerialPortCycleTest, OnlyAFrameReadNowCountsAsNew) {
     EXPECT_TRUE(newFrames.back());
     EXPECT_EQ(std::count(newFrames.begin(), newFrames.end(), true), 1);
 
-    const auto again = cycle.poll(); // nothing more was sent
-    EXPECT_TRUE(again.valueChanged);
+    const auto again = cycle.poll();  // nothing more was sent
+    EXPECT_FALSE(again.valueChanged); // the same byte decoded again assembles nothing anew
     EXPECT_FALSE(again.newFrame);
 
     ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);

@@ -566,6 +566,53 @@ TEST_F(ReadingTicks, aValueReadBeforeThisRunIsNotRecordedUntilAFrameComes) {
     EXPECT_EQ(samples(), 1);
 }
 
+// A value read before a Stop, on another port or in another session is not the current one:
+// nothing is recorded until the device read now delivers a frame.
+enum class FreshStart { StopThenData, AnotherPortWhileReading, ANewSession };
+
+class AValueReadBefore : public ReadingTicks, public ::testing::WithParamInterface<FreshStart> {};
+
+TEST_P(AValueReadBefore, isNotRecordedAfterIt) {
+    startSession(1000);
+    opened();
+    poll(true);
+    tick(1000);
+    ASSERT_EQ(graph.count(), 1);
+    switch (GetParam()) {
+    case FreshStart::StopThenData:
+        session.stopPressed();
+        break;
+    case FreshStart::AnotherPortWhileReading:
+        session.portClicked("COM3"); // stops reading
+        break;
+    case FreshStart::ANewSession:
+        prompts.warningAnswers.enqueue(true); // clear
+        session.clear();
+        prompts.saveAnswers.enqueue(base("second"));
+        break;
+    }
+    session.dataPressed();
+    opened();
+    poll(false, 100ms);
+    tick(1000, 100ms);
+    tick(1000, 500ms);
+    EXPECT_EQ(graph.count(), GetParam() == FreshStart::ANewSession ? 0 : 1);
+    poll(true);
+    tick(1000);
+    EXPECT_EQ(graph.count(), GetParam() == FreshStart::ANewSession ? 1 : 2);
+}
+
+std::string freshStartName(const ::testing::TestParamInfo<FreshStart>& info) {
+    constexpr const char* names[] = {"stopThenData", "anotherPortWhileReading", "aNewSession"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AValueReadBefore,
+                         ::testing::Values(FreshStart::StopThenData,
+                                           FreshStart::AnotherPortWhileReading,
+                                           FreshStart::ANewSession),
+                         freshStartName);
+
 TEST_F(ReadingTicks, aPortThatWorkedAndFailsIsWaitedForAndReadingResumesIntoTheSameFiles) {
     startSession(1000);
     opened();

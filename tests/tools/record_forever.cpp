@@ -31,6 +31,8 @@ public:
         std::exit(2);
     }
     void message(const QString& text, const QString& details) override { error(text, details); }
+    void portMessage(const QString& text, const QString& details) override { error(text, details); }
+    void closePortMessage() override {}
 
 private:
     QString name_;

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSet>
+#include <QTimer>
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -62,6 +64,11 @@ public:
         script_.asked << "message:" + text;
         boxes_.message(text, details);
     }
+    void portMessage(const QString& text, const QString& details) override {
+        script_.asked << "message:" + text;
+        boxes_.portMessage(text, details);
+    }
+    void closePortMessage() override { boxes_.closePortMessage(); }
 
 private:
     ScriptedPrompts& script_;
@@ -93,16 +100,22 @@ struct Shown {
 Shown expectedFor(const QByteArray& bytes, int barMinimum, int barMaximum) {
     Shown shown;
     int digits[4] = {}; // the last byte of each digit's kind, most significant first
+    int inOrder = 0;    // digits of the frame so far, each directly after the one before
     int bar = barMinimum;
     QString value;
     for (const char c : bytes) {
         const int b = quint8(c);
-        if (b < 0x10 || b >= 0x50)
-            continue; // noise
+        if (b < 0x10 || b >= 0x50) {
+            inOrder = 0; // noise breaks a frame
+            continue;
+        }
         if (const int position = std::clamp(b, barMinimum, barMaximum); position != bar)
             shown.bars << (bar = position);
-        digits[b / 16 - 1] = b;
-        if (b >= 0x40) {
+        const int digit = b / 16;
+        digits[digit - 1] = b;
+        inOrder = digit == 1 || digit == inOrder + 1 ? digit : 0;
+        if (inOrder == 4) {
+            inOrder = 0;
             const int v = (digits[0] & 15) << 12 | (digits[1] & 15) << 8 | (digits[2] & 15) << 4 |
                           (digits[3] & 15);
             if (QString::number(v) != value)
@@ -139,6 +152,9 @@ private slots:
     void readingResumesByItselfWhenTheDeviceReturns();
     void silentDeviceAddsNoReadingsUntilItSendsAgain();
     void recordingGoesOnWhileTheWriteErrorBoxIsOpen();
+    void noiseOnTheLineIsNeverRecorded();
+    void closeAnsweredNoKeepsRecordingAndYesLeavesTheFilesWhole();
+    void outagesInARowLeaveAtMostOnePortBox();
 };
 
 void TestDeviceFaults::deviceVanishingWithReconnectOffStopsReadingAndKeepsWhatWasRecorded() {
@@ -280,9 +296,10 @@ void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
     bytes += frame(1000);
     bytes += QByteArray("\x00\x0F\x50\xFF\x9A", 5); // noise of both kinds
     bytes += '\x2A';                                // a lone digit 2 moves the bar, not the value
-    bytes += '\x47'; // a lone digit 4 completes a value from the digits kept: 0x0AE7
-    bytes += QByteArray("\x1F\x05\x2F\xA0\x3F\x60\x4F", 7); // 65535 with noise between digits
-    bytes += '\x4F'; // the same digit 4 again: the same value
+    bytes += '\x47';                                // a lone digit 4 completes nothing
+    bytes += QByteArray("\x1F\x05\x2F\xA0\x3F\x60\x4F", 7); // noise between digits: no value
+    bytes += '\x4F';                                        // a digit 4 after nothing: no value
+    bytes += QByteArray("\x1F\x2F\x3F\x4F", 4);             // a whole frame: 65535
     std::mt19937 random(20240615);
     std::uniform_int_distribution<int> anyByte(0, 255);
     for (int i = 0; i < 1500; ++i)
@@ -290,7 +307,7 @@ void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
     bytes += frame(0xBEEF);
     const Shown expected =
         expectedFor(bytes, form.ProgressBar1->minimum(), form.ProgressBar1->maximum());
-    QCOMPARE(expected.values.mid(0, 3), (QStringList{"1000", "2791", "65535"}));
+    QCOMPARE(expected.values.mid(0, 2), (QStringList{"1000", "65535"}));
     QVERIFY(pty.write(bytes));
 
     QElapsedTimer polled;
@@ -498,9 +515,13 @@ void TestDeviceFaults::readingResumesByItselfWhenTheDeviceReturns() {
     const QDateTime outageEnd = QDateTime::currentDateTime();
     QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= duringOutage + 2, 10000);
     QCOMPARE(rig.prompts.count("message:"), 1); // one box for the outage
+    QVERIFY(!rig.prompts.portBoxOpen);          // gone with the outage
+    QVERIFY2(form.statusPanel(2)->text().startsWith(
+                 QStringLiteral("Зв'язок з пірометром відновлено о ")),
+             qPrintable(form.statusPanel(2)->text()));
     QCOMPARE(form.Edit1->text(), QStringLiteral("1000"));
 
-    form.close(); // the close question is scripted No: reading stops, the files stay whole
+    form.BitBtn2->click(); // Stop: the files stay whole
     const RecordedTimes times = recordedTimes(rig.base());
     QCOMPARE(times.log, times.data);
     QVERIFY(times.log.size() >= 4);
@@ -537,11 +558,123 @@ void TestDeviceFaults::silentDeviceAddsNoReadingsUntilItSendsAgain() {
     QCOMPARE(rig.prompts.count("message:"), 0);
     QCOMPARE(rig.prompts.count("error:"), 0);
 
-    form.close();
+    form.BitBtn2->click();
     const RecordedTimes times = recordedTimes(rig.base());
     QCOMPARE(times.log, times.data);
     // Two seconds without a frame make the value stale; the readings of the rest are missing.
     QCOMPARE(recordsInside(times.data, silenceStart.addSecs(2), silenceEnd), 0);
+}
+
+void TestDeviceFaults::noiseOnTheLineIsNeverRecorded() {
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    dropWhenFull(pty);
+    // The pyrometer sends 1234 every 10 ms; for a second at a time, random bytes come between
+    // its frames, as from a cable picking up a motor.
+    bool burst = false;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    QTimer writer;
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        QByteArray bytes = frame(1234);
+        for (int i = 0; burst && i < 12; ++i)
+            bytes += char(anyByte(random));
+        pty.write(bytes);
+    });
+    writer.start(10);
+
+    vezha::SystemClock clock; // the noise shows while it lasts, measured in real time
+    AppRig rig(pty.slavePath(), realClock(clock));
+    TForm1& form = rig.form();
+    QStringList shownValues;
+    connect(form.Edit1, &QLineEdit::textChanged, [&](const QString& t) { shownValues << t; });
+    bool noiseShown = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        noiseShown = noiseShown ||
+                     form.statusPanel(2)->text().startsWith(QStringLiteral("Перешкоди на лінії"));
+    });
+    watcher.start(50);
+    rig.startReading();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 1, 5000);
+    for (int i = 0; i < 2; ++i) {
+        burst = true;
+        QTest::qWait(1500);
+        burst = false;
+        QTest::qWait(1000);
+    }
+    QVERIFY(noiseShown);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !form.statusPanel(2)->text().startsWith(QStringLiteral("Перешкоди на лінії")), 3000);
+    QCOMPARE(QSet<QString>(shownValues.begin(), shownValues.end()), QSet<QString>{"1234"});
+    form.BitBtn2->click();
+
+    QVERIFY(rig.samples().size() >= 3);
+    for (const QString& line : rig.samples())
+        QVERIFY2(line.endsWith(QStringLiteral("   -   1234")), qPrintable(line));
+    const QStringList data = vezha::Cp1251TextFile::read(rig.base() + ".grf").lines;
+    for (qsizetype i = 2; i < data.size(); i += 3)
+        QCOMPARE(data[i], QStringLiteral("1234"));
+}
+
+void TestDeviceFaults::closeAnsweredNoKeepsRecordingAndYesLeavesTheFilesWhole() {
+    PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
+    QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
+    AppRig rig(pyrometer.devicePath());
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    rig.startReading(); // every second
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 1, 5000);
+
+    // A person who takes a while to answer "Ні": readings come in meanwhile and after.
+    qsizetype whenAsked = 0, whenAnswered = 0;
+    rig.prompts.whileOpen = [&] {
+        whenAsked = rig.samples().size();
+        QTest::qWait(2500);
+        whenAnswered = rig.samples().size();
+    };
+    rig.prompts.questionAnswers.enqueue(false);
+    form.BitBtn1->click();
+    QVERIFY(form.isVisible());
+    QVERIFY(whenAnswered >= whenAsked + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= whenAnswered + 1, 3000);
+    QVERIFY(rig.app->loop().isReading());
+
+    rig.prompts.whileOpen = nullptr;
+    rig.prompts.questionAnswers.enqueue(true);
+    form.BitBtn1->click();
+    QVERIFY(!form.isVisible());
+    QVERIFY(!rig.app->loop().isReading());
+    const RecordedTimes times = recordedTimes(rig.base());
+    QCOMPARE(times.log, times.data);
+    QCOMPARE(times.data.size(), rig.samples().size());
+    QVERIFY(!vezha::Cp1251TextFile::read(rig.base() + ".grf").error);
+}
+
+void TestDeviceFaults::outagesInARowLeaveAtMostOnePortBox() {
+    PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
+    QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
+    TempDir names;
+    const QString port = names.file("adapter");
+    QVERIFY(QFile::link(pyrometer.devicePath(), port));
+    RealBoxRig boxRig(port);
+    AppRig& rig = boxRig.rig;
+    TForm1& form = rig.form();
+    boxRig.script.saveAnswers.enqueue(rig.base());
+    rig.pressData();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
+
+    for (int outage = 0; outage < 3; ++outage) {
+        QVERIFY(QFile::remove(port)); // unplugged
+        QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 1, 3000);
+        QTest::qWait(300);
+        QCOMPARE(openBoxes().size(), 1);
+        QVERIFY(QFile::link(pyrometer.devicePath(), port)); // back, nobody presses OK
+        QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 0, 3000);
+    }
+    QCOMPARE(boxRig.script.count("message:"), 3);
+    QVERIFY(rig.app->loop().isReading());
 }
 
 QTEST_MAIN(TestDeviceFaults)

@@ -379,8 +379,8 @@ void TestUnit1::closeQuestion() {
         rig.startReading();
         QVERIFY(rig.app->loop().isReading());
     }
-    // The question comes after reading has stopped.
-    bool readingWhenAsked = true;
+    // The question is asked while reading goes on; only "Так" stops it.
+    bool readingWhenAsked = !reading;
     rig.prompts.whileOpen = [&] { readingWhenAsked = rig.app->loop().Timer1.isActive(); };
     rig.prompts.questionAnswers.enqueue(answer);
 
@@ -389,15 +389,16 @@ void TestUnit1::closeQuestion() {
     QCOMPARE(rig.prompts.count("question:"), 1);
     QCOMPARE(rig.prompts.asked.last(),
              QStringLiteral("question:Підтвердіть закриття|Ви дійсно хочете закрити програму?"));
-    QVERIFY(!readingWhenAsked);
+    QCOMPARE(readingWhenAsked, reading);
     QCOMPARE(form.isVisible(), !answer);
-    if (!answer) {
-        QVERIFY(!rig.app->loop().Timer1.isActive());
-        QVERIFY(!rig.app->loop().Timer2.isActive());
-        QVERIFY(!rig.app->loop().Timer3.isActive());
-        QVERIFY(!form.BitBtn2->isEnabled());
-        QVERIFY(form.BitBtn_save->isEnabled());
-        QVERIFY(form.N3->isEnabled());
+    const bool readingAfter = reading && !answer;
+    QCOMPARE(rig.app->loop().Timer1.isActive(), readingAfter);
+    QCOMPARE(rig.app->loop().Timer2.isActive(), readingAfter);
+    QCOMPARE(rig.app->loop().Timer3.isActive(), readingAfter);
+    if (!answer) { // nothing changed: the buttons are as they were before the question
+        QCOMPARE(form.BitBtn2->isEnabled(), reading);
+        QVERIFY(!form.BitBtn_save->isEnabled());
+        QVERIFY(!form.N3->isEnabled());
     }
 }
 

@@ -63,10 +63,12 @@ bool askYesNo(QMessageBox::Icon icon, const QString& title, const QString& text,
 
 // Shown without waiting for it: the box may come from a timer's handler, and a box that waited
 // would hold that timer (recording, the reopen cycle) until someone pressed OK.
-void tell(QMessageBox::Icon icon, const QString& text, const QString& details, QWidget* parent) {
+QMessageBox* tell(QMessageBox::Icon icon, const QString& text, const QString& details,
+                  QWidget* parent) {
     QMessageBox* box = makeBox(icon, kBoxTitle, text, details, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+    return box;
 }
 
 // The file dialog with Вежа's own filter names (not followed by their patterns a second time),
@@ -132,4 +134,15 @@ void WidgetPrompts::error(const QString& text, const QString& details) {
 
 void WidgetPrompts::message(const QString& text, const QString& details) {
     tell(QMessageBox::NoIcon, text, details, parent_);
+}
+
+// Outages of a cable that comes and goes must not stack boxes that outlive them.
+void WidgetPrompts::portMessage(const QString& text, const QString& details) {
+    closePortMessage();
+    portBox_ = tell(QMessageBox::NoIcon, text, details, parent_);
+}
+
+void WidgetPrompts::closePortMessage() {
+    if (portBox_)
+        portBox_->close();
 }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class QMessageBox;
 class QWidget;
 
 // The person's answers through real dialogs and message boxes, owned by `parent`. Questions and
@@ -25,7 +26,10 @@ public:
     bool questionYesNo(const QString& title, const QString& text) override;
     void error(const QString& text, const QString& details) override;
     void message(const QString& text, const QString& details) override;
+    void portMessage(const QString& text, const QString& details) override;
+    void closePortMessage() override;
 
 private:
     QPointer<QWidget> parent_;
+    QPointer<QMessageBox> portBox_;
 };
