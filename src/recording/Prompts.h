@@ -27,6 +27,12 @@ public:
     virtual void error(const QString& text, const QString& details = {}) = 0;
     // Plain box without icon, with OK. Does not wait.
     virtual void message(const QString& text, const QString& details = {}) = 0;
+
+    // The warning before a file of the chosen name is written over, wherever that happens.
+    static QString overwriteQuestion() {
+        return QStringLiteral("Файл з таким іменем вже існує, якщо продовжити то дані "
+                              "перезапишуться. Продовжити?");
+    }
 };
 
 } // namespace vezha
