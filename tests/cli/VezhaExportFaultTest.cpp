@@ -107,6 +107,28 @@ TEST_F(VezhaExportFault, anOutputThatCannotBeWrittenIsNamedWithTheReason) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"one.grf"});
 }
 
+// Renaming a finished file over a pipe or a device would replace it by a plain file: refused.
+TEST_F(VezhaExportFault, anOutputThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
+    const QString file = write("one.grf", cp1251({"14.12.26", "09:00:00", "1"}));
+    const QString pipe = dir.filePath("pipe.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString out;
+        const char* reason;
+    } cases[] = {{pipe, "це не звичайний файл (пристрій або канал)"},
+                 {dir.path(), "це тека, а не файл"}};
+    for (const auto& c : cases) {
+        const Outcome r = run({file, "-o", c.out}, 5000);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(QString::fromUtf8(r.err),
+                  QStringLiteral("Не вдалося записати файл «%1»: %2\n").arg(c.out, c.reason));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"one.grf"});
+}
+
 // A full disk: exit 1 with the reason, the old OUT.csv byte for byte, no temporary file.
 TEST_F(VezhaExportFault, aFullDiskLeavesTheOldOutputAsItWas) {
     SmallDisk disk;

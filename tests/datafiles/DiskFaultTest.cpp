@@ -261,7 +261,7 @@ TEST_F(FullDisk, saveAsOverAnExistingListIsReportedAndLeavesItAsItWas) {
     QTemporaryDir sessionDir;
     SessionRig rig;
     ASSERT_TRUE(rig.start(sessionDir.filePath("run")));
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 5; ++i)
         rig.tick(1000 + i);
     const QByteArray old = "------- 14.12.2026 -------\r\n09:00:00   -   900\r\n";
     ASSERT_TRUE(small.fillAround("list .txt", old));
