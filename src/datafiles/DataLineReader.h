@@ -43,11 +43,15 @@ DataFileOutline DataLineReader::read(Next next, First first, Record record) cons
         outline.error = ReadError{int(at + 1), std::move(message)};
         return outline;
     };
+    // Said as such whatever the line holds: a source may give only its first characters.
     const auto tooLong = [&] { return line.size() > longestLine; };
-    const QString tooLongText =
-        QStringLiteral("рядок задовгий: понад %1 символів").arg(longestLine);
+    const auto stopTooLong = [&](qsizetype at) {
+        outline.error = ReadError{
+            int(at + 1), QStringLiteral("рядок задовгий: понад %1 символів").arg(longestLine)};
+        return outline;
+    };
     if (tooLong())
-        return stop(0, tooLongText);
+        return stopTooLong(0);
     outline.firstLine = first(line);
 
     // A file holds thousands of records of the same day: each run of one date text is parsed once.
@@ -69,7 +73,7 @@ DataFileOutline DataLineReader::read(Next next, First first, Record record) cons
 
     do {
         if (tooLong())
-            return stop(index, tooLongText);
+            return stopTooLong(index);
         const Parsed<QDate> day = date(line);
         if (!day)
             return stop(index, day.error);
@@ -78,7 +82,7 @@ DataFileOutline DataLineReader::read(Next next, First first, Record record) cons
             return stop(index + 1, QStringLiteral("запис неповний: бракує часу"));
         ++index;
         if (tooLong())
-            return stop(index, tooLongText);
+            return stopTooLong(index);
         const Parsed<QTime> time = formats_.parseTime(line);
         if (!time)
             return stop(index, time.error);
@@ -88,7 +92,7 @@ DataFileOutline DataLineReader::read(Next next, First first, Record record) cons
             return stop(index + 1, QStringLiteral("запис неповний: бракує значення"));
         ++index;
         if (tooLong())
-            return stop(index, tooLongText);
+            return stopTooLong(index);
         const Parsed<qint32> value = TextFormats::parseValue(line);
         if (!value)
             return stop(index, value.error);

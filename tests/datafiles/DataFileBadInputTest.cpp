@@ -56,6 +56,9 @@ std::vector<BadInput> cases() {
         {"binaryGarbage", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\x01", 19), 1,
          "неправильна дата"},
         {"tenMegabyteLineWithoutLineEnd", QByteArray(10 << 20, '1'), 1, "рядок задовгий"},
+        // Too long is said first: a NUL far into such a line is never reached.
+        {"longLineWithANulFarIn",
+         kGoodRecord + QByteArray(2000, ' ') + QByteArray(1, '\0') + "\r\n", 4, "рядок задовгий"},
         {"longLineAfterARecord", kGoodRecord + QByteArray(5000, ' ') + "\r\n", 4,
          "рядок задовгий: понад 1000 символів"},
         // UTF-8 where Windows-1251 is expected: shown as the code page's letters.
