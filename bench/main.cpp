@@ -354,6 +354,41 @@ bool makeFiles(const QDir& folder) {
            DataFiles::writeXyFile(folder.filePath(QStringLiteral("million.xy")), kMillion);
 }
 
+// vezha-export over the ten-million file into a CSV file: its time and its peak memory. The peak
+// is the child's high-water mark, read from /proc while it runs (it only grows), the last reading
+// before it ends.
+bool exportTenMillion(const QString& dataFile, const QString& csv) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_TIME"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("uk_UA.UTF-8")); // as benchLocale()
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral(VEZHA_EXPORT_PATH), {dataFile, QStringLiteral("-o"), csv});
+    if (!process.waitForStarted())
+        return false;
+    const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
+    double peakKb = 0;
+    while (!process.waitForFinished(5)) {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peakKb = std::max(peakKb, line.mid(6).trimmed().split(' ').value(0).toDouble());
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QFile::remove(csv);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return false;
+    figure("export_10m_s", seconds, "s");
+    figure("export_10m_peak_mb", peakKb / 1024, "MB");
+    return true;
+}
+
 // The whole run: input, every figure, and the ratios between them.
 int all() {
     QTemporaryDir folder;
@@ -445,6 +480,8 @@ int all() {
                          static_cast<long long>(QFileInfo(tenMillion).size() >> 20),
                          writing.nsecsElapsed() / 1e9);
             ok = run({QStringLiteral("open10m"), tenMillion}) && ok;
+            ok = exportTenMillion(tenMillion, folder.filePath(QStringLiteral("ten-million.csv"))) &&
+                 ok;
         } else {
             ok = false;
         }

@@ -2,19 +2,25 @@
 // "datetime,temperature_c", ISO 8601 local date and time, CR LF), on standard output or into
 // OUT.csv. The file is read as the program opens it, with the regional settings' date and time
 // formats. A file that cannot be read, or is damaged at some line, is reported on standard error
-// as "FILE:LINE: message" and the program exits with 1, writing nothing.
+// as "FILE:LINE: message" and the program exits with 1, writing nothing. The file is read a
+// block at a time, so that a file of any size takes the same little memory: standard output
+// gets the CSV only after a first reading has found the file sound, and OUT.csv takes its name
+// only once complete (an earlier file of that name stays as it was on any failure).
 
-#include "Cp1251TextFile.h"
-#include "CsvExport.h"
+#include "CsvWriter.h"
+#include "DataFileReader.h"
 #include "DateSeparatorRule.h"
+#include "FileError.h"
 #include "LocaleFormats.h"
+#include "RegularFile.h"
 #include "TextFormats.h"
+#include "WholeFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <cstdio>
+#include <functional>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -23,18 +29,45 @@
 
 namespace {
 
+constexpr qsizetype kPiece = 1 << 20; // CSV bytes handed on at a time
+
 void complain(const QString& text) {
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+    // Written whole, in UTF-8: a NUL or any other character in it is no terminator here.
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
 
 bool writeStdout(const QByteArray& bytes) {
-#ifdef Q_OS_WIN
-    _setmode(_fileno(stdout), _O_BINARY); // CR LF as they are, not CR CR LF
-#endif
-    const bool written =
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
-    return std::fflush(stdout) == 0 && written;
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+}
+
+// Reads `fileName` record by record, each into `csv`, handing `take` every piece of CSV that has
+// grown large enough (and the rest at the end). False, having complained, at the first error of
+// the file or of `take`.
+bool convert(const QString& fileName, const vezha::TextFormats& formats,
+             const std::function<bool(QByteArray)>& take) {
+    vezha::RegularFile in(fileName);
+    if (const auto error = in.open()) {
+        complain(QStringLiteral("%1: %2").arg(fileName, error->reason));
+        return false;
+    }
+    vezha::CsvWriter csv;
+    bool taken = true;
+    const vezha::DataFileOutline outline =
+        vezha::DataFileReader(formats).readFile(in, [&](const vezha::DataRecordView& r) {
+            csv.add(r.date, r.time, double(r.value));
+            if (taken && csv.bytes().size() >= kPiece)
+                taken = take(csv.take());
+        });
+    if (outline.error) {
+        complain(QStringLiteral("%1:%2: %3")
+                     .arg(fileName)
+                     .arg(outline.error->line)
+                     .arg(outline.error->message));
+        return false;
+    }
+    return taken && take(csv.take());
 }
 
 } // namespace
@@ -43,7 +76,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vezha-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEZHA_VERSION));
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Записує файл даних Вежі (.grf) як CSV: заголовок \"datetime,temperature_c\", далі по "
@@ -68,31 +100,44 @@ int main(int argc, char** argv) {
     }
     const QString file = files.front();
 
-    const vezha::Cp1251TextFile::BytesReadResult read = vezha::Cp1251TextFile::readBytes(file);
-    if (read.error) {
-        complain(QStringLiteral("%1: %2").arg(file, read.error->reason));
-        return 1;
-    }
     vezha::DateSeparatorRule rule;
     const vezha::TextFormats formats(vezha::LocaleFormats::fromSystem(), rule);
-    const vezha::CsvExport::DataFileCsv csv = vezha::CsvExport::fromDataFile(read.bytes, formats);
-    if (csv.error) {
-        complain(
-            QStringLiteral("%1:%2: %3").arg(file).arg(csv.error->line).arg(csv.error->message));
-        return 1;
-    }
 
     if (!parser.isSet(output)) {
-        if (!writeStdout(csv.csv)) {
+        // Nothing is written for a damaged file: the first reading only checks it.
+        if (!convert(file, formats, [](const QByteArray&) { return true; }))
+            return 1;
+#ifdef Q_OS_WIN
+        _setmode(_fileno(stdout), _O_BINARY); // CR LF as they are, not CR CR LF
+#endif
+        bool written = true;
+        if (!convert(file, formats, [&](const QByteArray& piece) {
+                written = writeStdout(piece);
+                return written;
+            }))
+            return 1;
+        if (!written || std::fflush(stdout) != 0) {
             complain(QStringLiteral("vezha-export: не вдалося записати у стандартний вивід"));
             return 1;
         }
         return 0;
     }
-    // All or nothing: an earlier file of that name stays as it was if writing fails.
-    QSaveFile out(parser.value(output));
-    if (!out.open(QIODevice::WriteOnly) || out.write(csv.csv) != csv.csv.size() || !out.commit()) {
-        complain(QStringLiteral("%1: %2").arg(parser.value(output), out.errorString()));
+
+    const QString outName = parser.value(output);
+    vezha::WholeFile out(outName);
+    std::optional<vezha::FileError> failure = out.open();
+    if (!failure) {
+        bool writeFailed = false;
+        const auto write = [&](const QByteArray& piece) {
+            writeFailed = !out.write(piece);
+            return !writeFailed;
+        };
+        if (!convert(file, formats, write) && !writeFailed)
+            return 1; // the data file's fault, told; the temporary file goes with `out`
+        failure = out.commit();
+    }
+    if (failure) {
+        complain(failure->message());
         return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "Cp1251Codec.h"
 #include "DurableSync.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,9 +70,24 @@ QStringList decode(const QByteArray& bytes) {
 
 namespace {
 
+// Writes what `nextBytes` gives, piece by piece, until it gives nothing, into a file put in place
+// only when complete.
+std::optional<FileError> writeWhole(const QString& fileName,
+                                    const std::function<QByteArray()>& nextBytes) {
+    WholeFile file(fileName);
+    if (auto error = file.open())
+        return error;
+    for (QByteArray bytes = nextBytes(); !bytes.isEmpty() && file.write(bytes);
+         bytes = nextBytes()) {
+    }
+    return file.commit(); // always on the disk: it replaces a file that was there
+}
+
 // Writes what `nextBytes` gives, piece by piece, until it gives nothing.
 std::optional<FileError> writePieces(const QString& fileName, Mode mode, Sync sync,
                                      const std::function<QByteArray()>& nextBytes) {
+    if (mode == Mode::Whole)
+        return writeWhole(fileName, nextBytes);
     QFile file(fileName);
     // Unbuffered: every byte goes to the system at once, so a failure is seen here with its
     // reason, and nothing left in a buffer can reach the file later, when closing it.

@@ -14,7 +14,9 @@ namespace vezha {
 // Windows-1251 text files with CR LF line ends. Every call opens and closes its file.
 namespace Cp1251TextFile {
 
-enum class Mode { Truncate, Append };
+// Whole: written to a temporary file that takes the name only once complete and on the disk
+// (see WholeFile): an earlier file of that name stays as it was if writing fails.
+enum class Mode { Truncate, Append, Whole };
 
 // Durable: the lines are flushed to the disk (not only the page cache) before the call returns.
 enum class Sync { None, Durable };

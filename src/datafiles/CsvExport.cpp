@@ -3,6 +3,7 @@
 #include "IndexIterator.h"
 
 #include "CsvWriter.h"
+#include "WholeFile.h"
 
 namespace vezha {
 
@@ -13,6 +14,11 @@ QByteArray fromPoints(const GraphSeries& series, double low, double high) {
     return over(
         IndexIterator{range.first}, IndexIterator{range.last},
         [&](qsizetype i) { return series.x(i); }, [&](qsizetype i) { return series.y(i); });
+}
+
+std::optional<FileError> writePoints(const QString& fileName, const GraphSeries& series, double low,
+                                     double high) {
+    return WholeFile::write(fileName, fromPoints(series, low, high));
 }
 
 DataFileCsv fromDataFile(QByteArrayView bytes, const TextFormats& formats) {

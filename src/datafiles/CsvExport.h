@@ -2,12 +2,14 @@
 
 #include "CsvWriter.h"
 #include "DataFileReader.h"
+#include "FileError.h"
 #include "GraphSeries.h"
 
 #include <QByteArray>
 #include <QString>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace vezha {
 
@@ -17,6 +19,9 @@ namespace CsvExport {
 QByteArray fromPoints(const GraphSeries& series,
                       double low = -std::numeric_limits<double>::infinity(),
                       double high = std::numeric_limits<double>::infinity());
+// Those points into a CSV file, written whole (see WholeFile); nullopt on success.
+std::optional<FileError> writePoints(const QString& fileName, const GraphSeries& series, double low,
+                                     double high);
 // The same over every element of [first, last); `x(element)` and `y(element)` read them.
 template <class Iterator, class X, class Y>
 QByteArray over(Iterator first, Iterator last, X x, Y y) {

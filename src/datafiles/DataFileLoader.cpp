@@ -242,7 +242,8 @@ LoadedDataFile DataFileLoader::load(QByteArrayView bytes, Control control) const
         lines.push_back({0, RecordLines::displayHeading1()});
         lines.push_back({0, RecordLines::displayHeading2()});
     }
-    if (firstDateRead && !error)
+    // An empty file is a session that ended before its first reading: its list is the end line.
+    if ((firstDateRead || !firstLine) && !error)
         lines.push_back({qsizetype(set.readings.size()), RecordLines::endLine()});
     loaded.caption = firstLine;
     loaded.error = std::move(error);

@@ -1,6 +1,7 @@
 #include "DataFileOpening.h"
 
-#include "MappedFile.h"
+#include "RecordLines.h"
+#include "RegularFile.h"
 
 namespace vezha {
 
@@ -13,13 +14,23 @@ DataFileOpening::~DataFileOpening() {
 
 DataFileOpening::Result DataFileOpening::load(const QString& fileName, std::stop_token stop) {
     Result result;
-    const MappedFile file(fileName);
-    if (file.error()) {
-        result.fileError = file.error();
+    RegularFile::Whole file = RegularFile::readAll(fileName, &total_);
+    if (file.error) {
+        result.fileError = std::move(file.error);
         return result;
     }
-    total_.store(file.bytes().size(), std::memory_order_relaxed);
-    result.loaded = DataFileLoader(formats_).load(file.bytes(), {&done_, std::move(stop)});
+    LoadedDataFile& loaded = result.loaded;
+    loaded = DataFileLoader(formats_).load(file.bytes, {&done_, std::move(stop)});
+    if (file.changed && !loaded.cancelled) {
+        // What was read is shown, as far as it goes, and the error says why it ends there: the
+        // last record may be cut, and the file is not what it was.
+        std::vector<DisplayList::TextLine>& lines = loaded.textLines;
+        if (!lines.empty() && lines.back().text == RecordLines::endLine())
+            lines.pop_back();
+        const int line =
+            loaded.error ? loaded.error->line : int(loaded.readings.readings.size() * 3 + 1);
+        loaded.error = ReadError{line, RegularFile::changedText()};
+    }
     return result;
 }
 

@@ -10,6 +10,7 @@
 
 namespace vezha {
 
+class RegularFile;
 class TextFormats;
 
 struct ReadError {
@@ -43,6 +44,11 @@ public:
     // never held a second time as lines or records.
     DataFileOutline readBytes(QByteArrayView bytes,
                               const std::function<void(const DataRecordView&)>& onRecord) const;
+
+    // The same from an open file, a block at a time: a file of any size takes little memory.
+    // A file that fails or is cut short while it is read ends with an error at the line reached.
+    DataFileOutline readFile(RegularFile& file,
+                             const std::function<void(const DataRecordView&)>& onRecord) const;
 
 private:
     const TextFormats& formats_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Cp1251LineCursor.h"
 #include "DataFileReader.h"
 #include "Parsed.h"
 #include "TextFormats.h"
@@ -11,6 +12,11 @@ namespace vezha {
 class DataLineReader {
 public:
     explicit DataLineReader(const TextFormats& formats) : formats_(formats) {}
+
+    // Longer than any line Вежа writes (a date, a time or a value): such a line is an error at
+    // once, whatever it holds. A source of lines need not give more of a line than one character
+    // over this (see Cp1251LineCursor).
+    static constexpr qsizetype longestLine = Cp1251LineCursor::longestLine;
 
     // `next(line)` gives the next line as a view (valid until two more lines have been read) or
     // returns false at the end; `first(line)` takes line 0 and returns it as a string of its own;
@@ -26,10 +32,26 @@ template <class Next, class First, class Record>
 DataFileOutline DataLineReader::read(Next next, First first, Record record) const {
     DataFileOutline outline;
     QStringView line;
-    if (!next(line)) {
-        outline.error = ReadError{1, QStringLiteral("файл порожній")};
+    if (!next(line))
+        return outline;  // what a session leaves that ended before its first reading
+    qsizetype index = 0; // of `line`
+    const auto stop = [&](qsizetype at, QString message) {
+        // The texts in a message quote the line: a NUL in it would end the message early where
+        // it is shown, and it is the fault itself.
+        if (at == index && line.contains(QChar(u'\0')))
+            message = QStringLiteral("рядок містить нульовий байт (NUL)");
+        outline.error = ReadError{int(at + 1), std::move(message)};
         return outline;
-    }
+    };
+    // Said as such whatever the line holds: a source may give only its first characters.
+    const auto tooLong = [&] { return line.size() > longestLine; };
+    const auto stopTooLong = [&](qsizetype at) {
+        outline.error = ReadError{
+            int(at + 1), QStringLiteral("рядок задовгий: понад %1 символів").arg(longestLine)};
+        return outline;
+    };
+    if (tooLong())
+        return stopTooLong(0);
     outline.firstLine = first(line);
 
     // A file holds thousands of records of the same day: each run of one date text is parsed once.
@@ -45,16 +67,13 @@ DataFileOutline DataLineReader::read(Next next, First first, Record record) cons
         }
         return parsed;
     };
-    qsizetype index = 0; // of `line`
-    const auto stop = [&](qsizetype at, QString message) {
-        outline.error = ReadError{int(at + 1), std::move(message)};
-        return outline;
-    };
 
     if (const Parsed<QDate> firstDate = date(line); !firstDate)
         return stop(0, firstDate.error);
 
     do {
+        if (tooLong())
+            return stopTooLong(index);
         const Parsed<QDate> day = date(line);
         if (!day)
             return stop(index, day.error);
@@ -62,6 +81,8 @@ DataFileOutline DataLineReader::read(Next next, First first, Record record) cons
         if (!next(line))
             return stop(index + 1, QStringLiteral("запис неповний: бракує часу"));
         ++index;
+        if (tooLong())
+            return stopTooLong(index);
         const Parsed<QTime> time = formats_.parseTime(line);
         if (!time)
             return stop(index, time.error);
@@ -70,6 +91,8 @@ DataFileOutline DataLineReader::read(Next next, First first, Record record) cons
         if (!next(line))
             return stop(index + 1, QStringLiteral("запис неповний: бракує значення"));
         ++index;
+        if (tooLong())
+            return stopTooLong(index);
         const Parsed<qint32> value = TextFormats::parseValue(line);
         if (!value)
             return stop(index, value.error);

@@ -1,6 +1,6 @@
 #include "DurableSync.h"
 
-#include <QFile>
+#include <QFileDevice>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -13,7 +13,7 @@
 
 namespace vezha::DurableSync {
 
-std::optional<QString> toDisk(QFile& file) {
+std::optional<QString> toDisk(QFileDevice& file) {
 #ifdef Q_OS_WIN
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
     if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle))

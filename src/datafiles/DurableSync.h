@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-class QFile;
+class QFileDevice;
 
 namespace vezha {
 
@@ -11,7 +11,7 @@ namespace vezha {
 // in its cache, so that a power cut right after a record step loses nothing.
 namespace DurableSync {
 // nullopt on success, else the operating system's reason. The file must be open and flushed.
-std::optional<QString> toDisk(QFile& file);
+std::optional<QString> toDisk(QFileDevice& file);
 } // namespace DurableSync
 
 } // namespace vezha

@@ -4,7 +4,8 @@
 
 namespace vezha {
 
-// A failed file operation: which file, and the operating system's reason.
+// A failed file operation: which file, and the reason, in Ukrainian where the system's own
+// reason is one a person meets often (a full disk, a missing folder, a name too long).
 struct FileError {
     enum class Operation { Write, Read };
 
@@ -12,10 +13,13 @@ struct FileError {
     QString reason;
     Operation operation = Operation::Write;
 
-    // A failure with the system's reason, unless the name itself is longer than a file system
-    // takes: the reason the system gives for that reads like another fault, so this says so.
+    // A failure with the system's reason (as Qt or the system library words it), put into
+    // Ukrainian where it is a known one. A name longer than a file system takes is said to be
+    // so: the reason the system gives for that reads like another fault.
     static FileError of(Operation operation, const QString& fileName, const QString& systemReason);
 
+    // "Не вдалося записати файл «…»": the first line of a box, whose details give the reason.
+    QString headline() const;
     // A sentence for the user, in Ukrainian, naming the file and the reason.
     QString message() const;
 };

@@ -32,6 +32,12 @@ public:
     virtual void portMessage(const QString& text, const QString& details) = 0;
     // The connection is back: the port's box, if one is open, goes.
     virtual void closePortMessage() = 0;
+
+    // The warning before a file of the chosen name is written over, wherever that happens.
+    static QString overwriteQuestion() {
+        return QStringLiteral("Файл з таким іменем вже існує, якщо продовжити то дані "
+                              "перезапишуться. Продовжити?");
+    }
 };
 
 } // namespace vezha

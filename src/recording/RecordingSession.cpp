@@ -26,8 +26,6 @@ namespace vezha {
 
 namespace {
 
-const QString kOverwriteQuestion = QStringLiteral(
-    "Файл з таким іменем вже існує, якщо продовжити то дані перезапишуться. Продовжити?");
 const QString kClearQuestion = QStringLiteral("Ви дійсно бажаєте очистити всі дані?");
 
 bool exists(const QString& fileName) {
@@ -88,7 +86,7 @@ std::optional<QString> RecordingSession::chooseSessionName() {
         return std::nullopt;
     // Either file would be overwritten, so either one existing is worth the question.
     if (exists(SessionFileNames::log(*name)) || exists(SessionFileNames::data(*name))) {
-        if (!p_.prompts.warningYesNo(kOverwriteQuestion))
+        if (!p_.prompts.warningYesNo(Prompts::overwriteQuestion()))
             name = p_.prompts.saveFileName(QString(), saveFilter());
     }
     return name;
@@ -336,7 +334,7 @@ void RecordingSession::saveAs() {
         return;
     // The question is about the file that will really be written.
     if (exists(SessionFileNames::savedList(*name)) &&
-        !p_.prompts.warningYesNo(kOverwriteQuestion)) {
+        !p_.prompts.warningYesNo(Prompts::overwriteQuestion())) {
         name = p_.prompts.saveFileName(QString(), saveFilter());
         if (!name)
             return;
@@ -346,7 +344,7 @@ void RecordingSession::saveAs() {
     const DisplayList& list = p_.display;
     const auto failure = Cp1251TextFile::write(
         SessionFileNames::savedList(*name), list.count(),
-        [&list](qsizetype index) { return list.line(index); }, Cp1251TextFile::Mode::Truncate,
+        [&list](qsizetype index) { return list.line(index); }, Cp1251TextFile::Mode::Whole,
         Cp1251TextFile::Sync::Durable);
     if (failure)
         p_.prompts.error(failure->message());

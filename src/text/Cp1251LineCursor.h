@@ -5,14 +5,18 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 
 namespace vezha {
 
 // The lines of a Windows-1251 text, each decoded as it is reached (lines end in CR, LF or
 // CR LF). A line's view stays valid while the next two lines are read (three buffers take turns):
-// a whole record.
+// a whole record. A line longer than `longestLine` is decoded only one character past it: enough
+// to tell that it is too long, however long it is.
 class Cp1251LineCursor {
 public:
+    static constexpr qsizetype longestLine = 1000;
+
     explicit Cp1251LineCursor(QByteArrayView bytes, qsizetype from = 0)
         : bytes_(bytes), pos_(from) {}
 
@@ -26,9 +30,9 @@ public:
             ++end;
         QString& buffer = buffers_[turn_];
         turn_ = (turn_ + 1) % 3;
-        buffer.resize(end - pos_);
-        Cp1251Codec::decode(bytes_.sliced(pos_, end - pos_),
-                            reinterpret_cast<char16_t*>(buffer.data()));
+        const qsizetype kept = std::min(end - pos_, longestLine + 1);
+        buffer.resize(kept);
+        Cp1251Codec::decode(bytes_.sliced(pos_, kept), reinterpret_cast<char16_t*>(buffer.data()));
         line = buffer;
         pos_ = end + 1;
         if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')

@@ -1,32 +1,29 @@
 #include "Unit6.h"
 
 #include "ChartNavigator.h"
+#include "ChartOutput.h"
 #include "ChartPicture.h"
 #include "ChartReadout.h"
 #include "Clock.h"
 #include "CsvExport.h"
+#include "FileError.h"
 #include "GraphSeries.h"
+#include "Prompts.h"
 #include "Resources.h"
 #include "SeriesChart.h"
 #include "StatisticsLine.h"
 #include "TextFormats.h"
 #include "WidgetPrompts.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kOverwriteQuestion = QStringLiteral(
-    "Файл з таким іменем вже існує, якщо продовжити то дані перезапишуться. Продовжити?");
 
 // The name with `suffix` added when it has none of the accepted ones.
 QString withSuffix(const QString& name, const QStringList& accepted, const QString& suffix) {
@@ -144,7 +141,8 @@ bool TForm6::exportsVisibleRange() const {
 }
 
 bool TForm6::confirmOverwrite(const QString& fileName) {
-    return !QFileInfo::exists(fileName) || prompts_->warningYesNo(kOverwriteQuestion);
+    return !QFileInfo::exists(fileName) ||
+           prompts_->warningYesNo(vezha::Prompts::overwriteQuestion());
 }
 
 void TForm6::exportCsv() {
@@ -159,15 +157,13 @@ void TForm6::exportCsv() {
 
 bool TForm6::exportCsvTo(const QString& fileName) {
     const QCPRange range = Chart1->visibleXRange();
-    const QByteArray csv = vezha::CsvExport::fromPoints(series_, range.lower, range.upper);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        prompts_->error(
-            QStringLiteral("Не вдалося записати файл «%1»").arg(QDir::toNativeSeparators(fileName)),
-            file.errorString());
-        return false;
-    }
-    return true;
+    return reported(vezha::CsvExport::writePoints(fileName, series_, range.lower, range.upper));
+}
+
+bool TForm6::reported(const std::optional<vezha::FileError>& failure) {
+    if (failure)
+        prompts_->error(failure->headline(), failure->reason);
+    return !failure;
 }
 
 void TForm6::saveImage() {
@@ -182,28 +178,7 @@ void TForm6::saveImage() {
 
 bool TForm6::saveImageTo(const QString& fileName) {
     Label_stats->refresh();
-    QString failure;
-    if (QFileInfo(fileName).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(fileName);
-        printer.setDocName(windowTitle());
-        printer.setCreator(QStringLiteral("Вежа"));
-        ChartPicture::setUpPrinter(printer);
-        // The PDF writer says nothing of why it could not start: the folder is the likely cause.
-        if (!ChartPicture::print(*Chart1, printer, windowTitle(), Label_stats->text()) ||
-            QFileInfo(fileName).size() == 0)
-            failure = QStringLiteral("файл не вдалося створити");
-    } else {
-        QImageWriter writer(fileName, "png");
-        if (!writer.write(ChartPicture::image(*Chart1, windowTitle(), Label_stats->text())))
-            failure = writer.errorString();
-    }
-    if (!failure.isEmpty())
-        prompts_->error(
-            QStringLiteral("Не вдалося записати файл «%1»").arg(QDir::toNativeSeparators(fileName)),
-            failure);
-    return failure.isEmpty();
+    return reported(ChartOutput::saveImage(*Chart1, fileName, windowTitle(), Label_stats->text()));
 }
 
 void TForm6::printChart() {
@@ -218,7 +193,7 @@ void TForm6::printChart() {
 
 bool TForm6::printTo(QPrinter& printer) {
     Label_stats->refresh();
-    if (ChartPicture::print(*Chart1, printer, windowTitle(), Label_stats->text()))
+    if (ChartOutput::print(*Chart1, printer, windowTitle(), Label_stats->text()))
         return true;
     prompts_->error(QStringLiteral("Не вдалося надрукувати графік"));
     return false;

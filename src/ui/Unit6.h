@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -17,6 +18,7 @@ class Clock;
 class GraphSeries;
 class Prompts;
 class TextFormats;
+struct FileError;
 } // namespace vezha
 
 // The graph window: a passive view of the graph series, with zooming and panning, a readout of
@@ -74,6 +76,7 @@ private:
     void FormCreate();
     void createPopupMenu();
     bool confirmOverwrite(const QString& fileName);
+    bool reported(const std::optional<vezha::FileError>& failure); // a box; true when none
 
     const vezha::GraphSeries& series_;
     const vezha::TextFormats& formats_;

@@ -142,9 +142,9 @@ TEST_P(SerialPortCycleTest, ReopenDiscardsWhatArrivedBefore) {
     ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
     ASSERT_TRUE(pty.write({0x11, 0x21, 0x31, 0x41})); // 4369, never read
     ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
-    ASSERT_TRUE(pty.write({0x42}));
+    ASSERT_TRUE(pty.write({0x10, 0x20, 0x30, 0x42}));
 
-    EXPECT_EQ(pollUntilValue(), std::vector<int>{0x42});
+    EXPECT_EQ(pollUntilValue(), (std::vector<int>{0x10, 0x20, 0x30, 0x42}));
     EXPECT_EQ(decoder.currentTemp(), 2);
 }
 
@@ -155,7 +155,7 @@ TEST_P(SerialPortCycleTest, PollBeforeAnyOpenDecodesTheOldBuffer) {
 
 TEST_P(SerialPortCycleTest, MissingDeviceFailsNamingItsPath) {
     ASSERT_EQ(cycle.reopen("COM1"), std::nullopt);
-    ASSERT_TRUE(pty.write({0x47}));
+    ASSERT_TRUE(pty.write({0x10, 0x20, 0x30, 0x47}));
     pollUntilValue();
 
     const auto failure = cycle.reopen("COM5");
@@ -166,7 +166,7 @@ TEST_P(SerialPortCycleTest, MissingDeviceFailsNamingItsPath) {
     EXPECT_FALSE(failure->busy);
     // The port opened before is closed, and a poll after the failure keeps the last byte.
     EXPECT_FALSE(device->isOpen());
-    EXPECT_EQ(cycle.poll(), (FrameDecoder::Effect{true, 0x47, true}));
+    EXPECT_EQ(cycle.poll(), (FrameDecoder::Effect{true, 0x47, false, false}));
     EXPECT_EQ(decoder.currentTemp(), 7);
 
     EXPECT_EQ(PortErrorText::message("COM5"), QStringLiteral("Помилка відкриття порту COM5"));

@@ -2,35 +2,14 @@
 // message" and exit code 1 on a damaged file, --help and --version.
 #include "Cp1251Bytes.h"
 #include "QtPrinters.h"
+#include "VezhaExportRun.h"
 
 #include "Cp1251Codec.h"
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Under Ukrainian regional settings: dates "dd.MM.yy", times "HH:mm:ss".
-Outcome run(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("LC_ALL"));
-    env.remove(QStringLiteral("LC_TIME"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("uk_UA.UTF-8"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VEZHA_EXPORT_PATH), arguments);
-    if (!process.waitForFinished(30000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 class VezhaExport : public ::testing::Test {
 protected:
@@ -84,17 +63,13 @@ TEST_F(VezhaExport, aDamagedFileExitsWithOneNamingTheLineAndWritesNothing) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
-TEST_F(VezhaExport, anEmptyOrMissingFileExitsWithOne) {
+// What a session leaves that ended before its first reading: the header alone.
+TEST_F(VezhaExport, anEmptyFileGivesTheHeaderOnly) {
     const QString empty = write("empty.grf", {});
-    Outcome r = run({empty});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(empty + ":1: ")) << r.err.toStdString();
-    EXPECT_TRUE(r.out.isEmpty());
-
-    const QString missing = dir.filePath("missing.grf");
-    r = run({missing});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(missing + ": ")) << r.err.toStdString();
+    const Outcome r = run({empty});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "datetime,temperature_c\r\n");
+    EXPECT_TRUE(r.err.isEmpty());
 }
 
 TEST_F(VezhaExport, helpAndVersion) {

@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 #include "RecordLines.h"
 #include "ReferenceDataFileReader.h"
+#include "SmallDisk.h"
 #include "TempDir.h"
 #include "TextFormats.h"
 
@@ -173,6 +174,19 @@ TEST_F(VezhaRecordTest, aPortThatDoesNotOpenAtStartExitsOneWithTheProgramsReason
     EXPECT_TRUE(error.contains("Помилка відкриття порту COM3")) << error;
     EXPECT_TRUE(error.contains("Пристрій: " + missing)) << error;
     EXPECT_FALSE(QFileInfo::exists(base + ".txt") || QFileInfo::exists(base + ".grf"));
+}
+
+// A reason a person meets often is said in Ukrainian, as every program of Вежа says it.
+TEST_F(VezhaRecordTest, aFullDiskAtStartExitsOneSayingSoInUkrainian) {
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.skipReason();
+    ASSERT_TRUE(SmallDisk::fill(disk.file("filler")));
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    EXPECT_EQ(run({"--device", sim.devicePath(), disk.file("night")}), 1);
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains(": на диску немає місця")) << error;
 }
 
 // The device behind a link name, as udev names an adapter: the name goes for three seconds and

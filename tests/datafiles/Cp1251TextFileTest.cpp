@@ -126,16 +126,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, WriteFailure,
                                          BadPathCase{"aFolder", "."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Cp1251TextFile, aFullDiskIsReportedWithItsReason) {
+TEST(Cp1251TextFile, aFullDiskIsReportedWithItsReasonInUkrainian) {
     if (!QFile::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
     const QStringList lines(2000, "15.12.2026"); // more than any buffer holds
     for (const QStringList& what : {QStringList{"1"}, lines}) {
         const auto error = Cp1251TextFile::write("/dev/full", what, Mode::Append);
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(
-            error->reason,
-            QString::fromStdString(std::make_error_code(std::errc::no_space_on_device).message()));
+        EXPECT_EQ(error->reason, QStringLiteral("на диску немає місця"));
     }
 }
 
@@ -193,14 +191,12 @@ std::vector<LongNameCase> longNames() {
 INSTANTIATE_TEST_SUITE_P(Paths, NameTooLong, testing::ValuesIn(longNames()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Cp1251TextFile, aFailureOnANameOfTheLongestLengthKeepsTheSystemsReason) {
+TEST(Cp1251TextFile, aFailureOnANameOfTheLongestLengthGivesTheRealReason) {
     TempDir dir;
     const QString path = dir.file(QString(255, u'a') + "/run.grf"); // no such folder
     const auto error = Cp1251TextFile::write(path, {"line"}, Mode::Truncate);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->reason,
-              QString::fromStdString(
-                  std::make_error_code(std::errc::no_such_file_or_directory).message()));
+    EXPECT_EQ(error->reason, QStringLiteral("немає такої теки"));
 }
 
 TEST(Cp1251TextFile, readsAStreamFromWhereItStands) {

@@ -28,6 +28,12 @@ const QByteArray kHeader = "datetime,temperature_c\r\n";
 
 TEST(CsvExport, noPointsGiveTheHeaderAlone) {
     EXPECT_EQ(CsvExport::fromPoints(SeriesRig().series()), kHeader);
+    // Nor an empty data file, what a session leaves that ended before its first reading.
+    DateSeparatorRule rule;
+    const TextFormats formats(LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
+    const CsvExport::DataFileCsv empty = CsvExport::fromDataFile({}, formats);
+    EXPECT_EQ(empty.csv, kHeader);
+    EXPECT_FALSE(empty.error.has_value());
 }
 
 struct RowCase {
@@ -133,8 +139,7 @@ TEST_P(CsvBadFile, namesTheLineAndKeepsTheRecordsBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvBadFile,
-    ::testing::Values(BadFileCase{"empty", {}, 1, 0},
-                      BadFileCase{"badDate", {"14.12.2026", "09:00:00", "1", "nonsense"}, 4, 1},
+    ::testing::Values(BadFileCase{"badDate", {"14.12.2026", "09:00:00", "1", "nonsense"}, 4, 1},
                       BadFileCase{"badTime", {"14.12.2026", "9h", "1"}, 2, 0},
                       BadFileCase{"badValue", {"14.12.2026", "09:00:00", "x"}, 3, 0}),
     [](const auto& info) { return std::string(info.param.name); });

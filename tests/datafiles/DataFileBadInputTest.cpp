@@ -15,13 +15,17 @@
 #include <vector>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vezha;
 
 namespace {
 
-enum class Kind { Bytes, Folder, Unreadable, Missing };
+enum class Kind { Bytes, Folder, Unreadable, Missing, Fifo, Device };
 
 struct BadInput {
     std::string name;
@@ -48,11 +52,15 @@ const QByteArray kGoodRecord = record("14.12.2026", "10:00:00", "1");
 
 std::vector<BadInput> cases() {
     std::vector<BadInput> c{
-        {"empty", "", 1, "файл порожній"},
         {"oneLine", "14.12.2026\r\n", 2, "бракує часу"},
         {"binaryGarbage", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\x01", 19), 1,
          "неправильна дата"},
-        {"tenMegabyteLineWithoutLineEnd", QByteArray(10 << 20, '1'), 1, "неправильна дата"},
+        {"tenMegabyteLineWithoutLineEnd", QByteArray(10 << 20, '1'), 1, "рядок задовгий"},
+        // Too long is said first: a NUL far into such a line is never reached.
+        {"longLineWithANulFarIn",
+         kGoodRecord + QByteArray(2000, ' ') + QByteArray(1, '\0') + "\r\n", 4, "рядок задовгий"},
+        {"longLineAfterARecord", kGoodRecord + QByteArray(5000, ' ') + "\r\n", 4,
+         "рядок задовгий: понад 1000 символів"},
         // UTF-8 where Windows-1251 is expected: shown as the code page's letters.
         {"utf8Date", "15.12.2026 р.\r\n10:00:00\r\n1\r\n", 1, "неправильна дата"},
         {"invalidUtf8Value", kGoodRecord + record("14.12.2026", "10:00:01", "\xc3\x28"), 6,
@@ -60,11 +68,15 @@ std::vector<BadInput> cases() {
         // 0x98 is no character of the code page.
         {"undefinedByteInValue", kGoodRecord + record("14.12.2026", "10:00:01", "12\x98"), 6,
          "неправильне число"},
+        // Named, and the text after it is not lost where the message is shown.
         {"nulInValue", kGoodRecord + record("14.12.2026", "10:00:01", QByteArray("1\0002", 3)), 6,
-         "неправильне число"},
-        {"folder", "", 0, reasonFor(EISDIR), Kind::Folder},
+         "рядок містить нульовий байт (NUL)"},
+        {"folder", "", 0, "це тека, а не файл", Kind::Folder},
         {"unreadable", kGoodRecord, 0, reasonFor(EACCES), Kind::Unreadable},
-        {"vanished", "", 0, reasonFor(ENOENT), Kind::Missing},
+        {"vanished", "", 0, "немає такого файлу", Kind::Missing},
+        // Neither may hold up the window: a pipe nobody writes to, a device without end.
+        {"fifo", "", 0, "це не звичайний файл", Kind::Fifo},
+        {"devZero", "", 0, "це не звичайний файл", Kind::Device},
     };
     int n = 0;
     for (const char* date : {"32.12.2026", "31.11.2026", "29.02.2025", "15.13.2026", "15.00.2026",
@@ -113,8 +125,27 @@ TEST_P(OpeningABadDataFile, givesOneClearErrorAndLeavesTheSessionWorking) {
         break;
     case Kind::Missing:
         break;
+    case Kind::Fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0) << std::strerror(errno);
+        break;
+    case Kind::Device:
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), bad));
+        break;
+    }
+    // Should opening the pipe wait for a writer, one comes after a while, so that the test ends
+    // (and fails: the pipe then reads as an empty file).
+    std::jthread unblock;
+    if (c.kind == Kind::Fifo) {
+        unblock = std::jthread([bad](std::stop_token stop) {
+            for (int i = 0; i < 50 && !stop.stop_requested(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const int fd = ::open(QFile::encodeName(bad).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
     }
     open(bad);
+    unblock = {};
 
     ASSERT_EQ(rig.errors(), 1);
     const QString text = rig.prompts.asked.last();

@@ -74,6 +74,16 @@ TEST_F(DataFileLoaderTest, aNewDayAddsOneHeaderFormattedFromItsDate) {
                                        "15.12.26 00:01:00", "15.12.26 00:02:00"}));
 }
 
+// What a session leaves that ended before its first reading: a list with the end line only.
+TEST_F(DataFileLoaderTest, anEmptyFileIsASessionWithoutReadings) {
+    LoadedDataFile loaded = load({});
+    EXPECT_FALSE(loaded.error.has_value());
+    EXPECT_FALSE(loaded.caption.has_value());
+    const auto s = shown(std::move(loaded));
+    EXPECT_EQ(s->display.lines(), QStringList{kEnd});
+    EXPECT_EQ(s->graph.count(), 0);
+}
+
 struct BadFile {
     const char* name;
     QStringList lines;
@@ -103,8 +113,7 @@ const QStringList kRecordShown = header("14.12.2026") + QStringList{"10:00:00   
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadingABadFile,
-    testing::Values(BadFile{"empty", {}, std::nullopt, {}, 0, 1, "файл порожній"},
-                    BadFile{"badFirstDate",
+    testing::Values(BadFile{"badFirstDate",
                             {"yesterday", "10:00:00", "1"},
                             "yesterday",
                             {},

@@ -2,6 +2,7 @@
 #include "Cp1251Codec.h"
 #include "Cp1251TextFile.h"
 #include "DateSeparatorRule.h"
+#include "RegularFile.h"
 #include "TextFormats.h"
 
 #include "ReferenceDataFileReader.h"
@@ -50,7 +51,25 @@ protected:
         const ReferenceDataFileReader reference(formats);
         expectSame(reference.read(Cp1251TextFile::decode(bytes)), fromBytes);
         expectSame(reference.readText(Cp1251Codec::decode(bytes)), fromBytes);
+        expectSame(streamed(bytes), fromBytes);
         return fromBytes;
+    }
+    // From a file, a block at a time, as vezha-export reads it.
+    DataFileContent streamed(const QByteArray& bytes) {
+        TempDir dir;
+        const QString path = dir.file("data.grf");
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        RegularFile file(path);
+        EXPECT_FALSE(file.open().has_value());
+        DataFileContent content;
+        const DataFileOutline outline = reader.readFile(file, [&](const DataRecordView& r) {
+            content.records.append({r.date, r.time, r.timeText.toString(), r.value});
+        });
+        content.firstLine = outline.firstLine;
+        content.error = outline.error;
+        return content;
     }
     DataFileContent read(const QStringList& lines) {
         return readFile(Cp1251TextFile::encode(lines));
@@ -110,13 +129,26 @@ INSTANTIATE_TEST_SUITE_P(
                     LineEndCase{"mixed", "15.12.2026\r\n14:05:07\n1\r15.12.2026\n14:05:08\r\n-2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DataFileReaderTest, anEmptyFileIsAnErrorAtLineOne) {
+// A file read a block at a time is cut into blocks anywhere: here a CR LF is cut in two.
+TEST_F(DataFileReaderTest, aLineEndAcrossTwoBlocksOfTheFileIsOneLineEnd) {
+    const QByteArray record = "15.12.2026\r\n14:05:07\r\n1\r\n";
+    QByteArray bytes =
+        "15.12.2026\r\n14:05:07\r\n12345678\r\n15.12.2026\r\n14:05:07\r\n123456789\r\n";
+    while (bytes.size() < (3 << 20) / 2)
+        bytes += record;
+    constexpr qsizetype kBlock = 1 << 20;
+    ASSERT_EQ(bytes.mid(kBlock - 1, 2), "\r\n");
+    const DataFileContent content = readFile(bytes);
+    EXPECT_FALSE(content.error.has_value());
+    EXPECT_EQ(content.records.size(), bytes.count('\n') / 3);
+}
+
+// What a session leaves that ended before its first reading.
+TEST_F(DataFileReaderTest, anEmptyFileHasNoRecordsAndNoError) {
     const DataFileContent content = read({});
     EXPECT_FALSE(content.firstLine.has_value());
     EXPECT_TRUE(content.records.isEmpty());
-    ASSERT_TRUE(content.error.has_value());
-    EXPECT_EQ(content.error->line, 1);
-    EXPECT_EQ(str(content.error->message), "файл порожній");
+    EXPECT_FALSE(content.error.has_value());
 }
 
 struct BadFileCase {

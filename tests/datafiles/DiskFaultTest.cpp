@@ -6,6 +6,8 @@
 #include "QtPrinters.h"
 #include "ReferenceDataFileReader.h"
 #include "SessionRig.h"
+#include "SmallDisk.h"
+#include "WholeFile.h"
 
 #include "Cp1251Codec.h"
 #include <QDir>
@@ -154,36 +156,15 @@ TEST(DiskFault, aDayChangeWhileTheLogIsUnwritableGivesOneDayHeaderInListAndLog) 
 // A small file system of its own, so that "full" is reached at once; needs root and mount.
 class FullDisk : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
+    SmallDisk small;
     QString disk;
-    bool mounted = false;
 
     void SetUp() override {
-        disk = dir.filePath("disk");
-        ASSERT_TRUE(QDir().mkdir(disk));
-        if (geteuid() != 0)
-            GTEST_SKIP() << "mounting a small file system needs root";
-        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
-            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-        mounted = true;
+        if (!small.mounted())
+            GTEST_SKIP() << small.skipReason();
+        disk = small.path();
     }
-    void TearDown() override {
-        if (mounted)
-            ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
-    }
-
-    // Writes until the file system refuses another byte.
-    bool fill(const QString& path) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0644);
-        if (fd < 0)
-            return false;
-        const QByteArray block(4096, 'x');
-        while (::write(fd, block.constData(), block.size()) > 0 || errno == EINTR) {
-        }
-        const bool full = errno == ENOSPC;
-        ::close(fd);
-        return full;
-    }
+    bool fill(const QString& path) { return SmallDisk::fill(path); }
 };
 
 TEST_F(FullDisk, isReportedOnceAndLeavesNoBrokenLineOrRecordWhenSpaceComesBack) {
@@ -198,7 +179,7 @@ TEST_F(FullDisk, isReportedOnceAndLeavesNoBrokenLineOrRecordWhenSpaceComesBack) 
     while (rig.errors() == 0 && value < 2000)
         rig.tick(++value);
     ASSERT_EQ(rig.errors(), 1) << "the disk never refused a reading";
-    EXPECT_TRUE(rig.prompts.asked.last().endsWith(": " + reasonFor(ENOSPC)))
+    EXPECT_TRUE(rig.prompts.asked.last().endsWith(": на диску немає місця"))
         << rig.prompts.asked.last();
     EXPECT_TRUE(rig.prompts.asked.last().contains(base)) << rig.prompts.asked.last();
     const int failedFrom = value;
@@ -230,6 +211,70 @@ TEST_F(FullDisk, isReportedOnceAndLeavesNoBrokenLineOrRecordWhenSpaceComesBack) 
     for (qsizetype i = 1; i < content.records.size(); ++i)
         EXPECT_LT(content.records[i - 1].value, content.records[i].value);
     EXPECT_GE(failedFrom, 2);
+}
+
+} // namespace
+
+namespace {
+
+// What is written whole over an existing file on a full disk fails with the reason and leaves the
+// old file byte for byte, with no temporary file beside it.
+struct WholeWriter {
+    const char* name;
+    std::function<std::optional<FileError>(const QString&)> write;
+};
+
+void PrintTo(const WholeWriter& w, std::ostream* os) {
+    *os << w.name;
+}
+
+class FullDiskUnderAWholeFile : public FullDisk,
+                                public ::testing::WithParamInterface<WholeWriter> {};
+
+TEST_P(FullDiskUnderAWholeFile, failsWithTheReasonAndLeavesTheOldFileAsItWas) {
+    const QByteArray old = "the old file, which must survive\r\n";
+    const QString target = small.file("target");
+    ASSERT_TRUE(small.fillAround("target", old));
+    const std::optional<FileError> error = GetParam().write(target);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->message(),
+              QStringLiteral("Не вдалося записати файл «%1»: на диску немає місця").arg(target));
+    EXPECT_EQ(SessionRig::bytesOf(target), old);
+    EXPECT_EQ(small.files(), QStringList{"target"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DiskFault, FullDiskUnderAWholeFile,
+    ::testing::Values(
+        WholeWriter{"smallAtOnce",
+                    [](const QString& f) { return WholeFile::write(f, QByteArray(100, 'y')); }},
+        WholeWriter{"largerThanTheDisk",
+                    [](const QString& f) { return WholeFile::write(f, QByteArray(1 << 20, 'y')); }},
+        WholeWriter{"linesWrittenWhole",
+                    [](const QString& f) {
+                        return Cp1251TextFile::write(f, QStringList(5000, "10:00:00   -   1000"),
+                                                     Cp1251TextFile::Mode::Whole);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FullDisk, saveAsOverAnExistingListIsReportedAndLeavesItAsItWas) {
+    QTemporaryDir sessionDir;
+    SessionRig rig;
+    ASSERT_TRUE(rig.start(sessionDir.filePath("run")));
+    for (int i = 0; i < 5; ++i)
+        rig.tick(1000 + i);
+    const QByteArray old = "------- 14.12.2026 -------\r\n09:00:00   -   900\r\n";
+    ASSERT_TRUE(small.fillAround("list .txt", old));
+
+    rig.prompts.saveAnswers.enqueue(small.file("list"));
+    rig.prompts.warningAnswers.enqueue(true); // yes, write over it
+    rig.session.saveAs();
+    ASSERT_EQ(rig.errors(), 1);
+    EXPECT_EQ(rig.prompts.asked.last(),
+              QStringLiteral("error:Не вдалося записати файл «%1»: на диску немає місця")
+                  .arg(small.file("list .txt")));
+    EXPECT_EQ(SessionRig::bytesOf(small.file("list .txt")), old);
+    EXPECT_EQ(small.files(), QStringList{"list .txt"});
 }
 
 } // namespace

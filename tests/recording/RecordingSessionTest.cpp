@@ -355,6 +355,18 @@ TEST_F(RecordingSessionTest, openingTwoRecordsOfOneDayShowsHeadersSamplesAndBlue
     EXPECT_EQ(graph.y(0), 42);
 }
 
+// A session that ended before its first reading leaves an empty data file: it opens, empty.
+TEST_F(RecordingSessionTest, anEmptyDataFileOpensAsASessionWithoutReadings) {
+    writeFile(base("empty.grf"), {});
+    display.append("stale");
+    readings.append(ShownReadings::at(0.5, 1));
+    prompts.openAnswers.enqueue(base("empty.grf"));
+    session.openDataFile();
+    EXPECT_EQ(prompts.count("error:"), 0) << prompts.asked.join('\n').toStdString();
+    EXPECT_EQ(display.lines(), QStringList{QString(31, '-')});
+    EXPECT_EQ(graph.count(), 0);
+}
+
 TEST_F(RecordingSessionTest, readingsRecordedAfterOpeningAFileFollowItsPoints) {
     writeFile(base("old.grf"),
               cp1251({"14.12.2026", "09:30:00", "1000", "15.12.2026", "09:59:00", "1001"}));

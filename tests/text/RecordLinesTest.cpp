@@ -79,6 +79,9 @@ TEST(SessionFileNames, appendToTheBaseNameUnchanged) {
     EXPECT_EQ(SessionFileNames::log("C:\\data\\run"), "C:\\data\\run.txt");
     EXPECT_EQ(SessionFileNames::data("C:\\data\\run"), "C:\\data\\run.grf");
     EXPECT_EQ(SessionFileNames::savedList("C:\\data\\run"), "C:\\data\\run .txt");
+    // The log's own name chosen: its ".txt" is not doubled.
+    EXPECT_EQ(SessionFileNames::savedList("/tmp/сесія 1.txt"), "/tmp/сесія 1 .txt");
+    EXPECT_EQ(SessionFileNames::savedList("/tmp/сесія 1.TXT"), "/tmp/сесія 1 .txt");
     EXPECT_EQ(SessionFileNames::log("/tmp/Дані.txt"), "/tmp/Дані.txt.txt");
     EXPECT_EQ(SessionFileNames::data("/tmp/Дані.txt"), "/tmp/Дані.txt.grf");
 }

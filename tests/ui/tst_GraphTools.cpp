@@ -13,6 +13,7 @@
 #include "Readings.h"
 #include "SeriesChart.h"
 #include "ShownReadings.h"
+#include "SmallDisk.h"
 #include "StatisticsLine.h"
 #include "TextFormats.h"
 #include "Unit1.h"
@@ -116,6 +117,8 @@ private slots:
     void csvExportWritesEveryPointOrTheVisibleRange();
     void csvExportThroughTheDialogSaysWhichAndAddsTheSuffix();
     void saveImageWritesPngAndPdfOfPrintableSize();
+    void exportsOnAFullDiskLeaveTheOldFileAsItWas_data();
+    void exportsOnAFullDiskLeaveTheOldFileAsItWas();
     void printingGoesToAnA4LandscapePage();
     void mainMenuForwardsTheExportsToTheGraphWindow();
 };
@@ -508,6 +511,39 @@ void TestGraphTools::saveImageWritesPngAndPdfOfPrintableSize() {
     QCOMPARE(rig.prompts.count("error:"), 0);
     if (!qEnvironmentVariableIsEmpty("VEZHA_KEEP_PICTURES"))
         png.save(qEnvironmentVariable("VEZHA_KEEP_PICTURES") + QStringLiteral("/export.png"));
+}
+
+void TestGraphTools::exportsOnAFullDiskLeaveTheOldFileAsItWas_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("csv") << QStringLiteral("old.csv");
+    QTest::newRow("png") << QStringLiteral("old.png");
+    QTest::newRow("pdf") << QStringLiteral("old.pdf");
+}
+
+// Through the menu, answering yes to writing over it: a box with the reason, the old file byte
+// for byte, and no temporary file beside it.
+void TestGraphTools::exportsOnAFullDiskLeaveTheOldFileAsItWas() {
+    QFETCH(QString, name);
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(disk.skipReason().c_str());
+    Rig rig;
+    QVERIFY(rig.show());
+    rig.minutes(600);
+    const QByteArray old = "the old file, which must survive\r\n";
+    QVERIFY(disk.fillAround(name, old));
+
+    rig.prompts.saveAnswers.enqueue(disk.file(name));
+    rig.prompts.warningAnswers.enqueue(true);
+    if (name.endsWith(QStringLiteral(".csv")))
+        rig.form.ExportCsv1->trigger();
+    else
+        rig.form.SaveImage1->trigger();
+    QCOMPARE(rig.prompts.count("warning:"), 1);
+    QCOMPARE(rig.prompts.asked.last(), "error:Не вдалося записати файл «" + disk.file(name) + "»");
+    QCOMPARE(rig.prompts.errorDetails.last(), QStringLiteral("на диску немає місця"));
+    QCOMPARE(rig.bytesOf(disk.file(name)), old);
+    QCOMPARE(disk.files(), QStringList{name});
 }
 
 void TestGraphTools::printingGoesToAnA4LandscapePage() {

@@ -3,7 +3,7 @@
 #include "ChartReadout.h"
 #include "SeriesChart.h"
 
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include <cmath>
 
@@ -67,12 +67,13 @@ QImage image(SeriesChart& chart, const QString& title, const QString& footer) {
     return picture;
 }
 
-void setUpPrinter(QPrinter& printer) {
+void setUpPrinter(QPagedPaintDevice& printer) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
 }
 
-bool print(SeriesChart& chart, QPrinter& printer, const QString& title, const QString& footer) {
+bool print(SeriesChart& chart, QPagedPaintDevice& printer, const QString& title,
+           const QString& footer) {
     QCPPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -80,7 +81,7 @@ bool print(SeriesChart& chart, QPrinter& printer, const QString& title, const QS
     painter.setMode(QCPPainter::pmNoCaching);
     // The page's printable area, in the printer's pixels; the chart is laid out at about the
     // width a screen would give it and scaled up to the page.
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect page = printer.pageLayout().paintRectPixels(printer.logicalDpiX());
     constexpr int logicalWidth = 1050;
     const double scale = double(page.width()) / logicalWidth;
     const QSize logical(logicalWidth, int(std::floor(page.height() / scale)));

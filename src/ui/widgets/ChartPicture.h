@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 class SeriesChart;
 
 // The chart as it is shown (its current view, without the pointer's readout), with a title above
@@ -18,9 +18,10 @@ inline constexpr double imageScale = 1.6;
 
 QImage image(SeriesChart& chart, const QString& title, const QString& footer);
 // A4 landscape, the page's default margins.
-void setUpPrinter(QPrinter& printer);
-// On the printer's page (a printer, or a PDF file), as large as the page takes; false when the
-// printer could not be started.
-bool print(SeriesChart& chart, QPrinter& printer, const QString& title, const QString& footer);
+void setUpPrinter(QPagedPaintDevice& printer);
+// On the page of a printer or a PDF writer, as large as the page takes; false when it could not
+// be started.
+bool print(SeriesChart& chart, QPagedPaintDevice& printer, const QString& title,
+           const QString& footer);
 
 } // namespace ChartPicture

@@ -1,0 +1,72 @@
+#include "RegularFile.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace vezha {
+
+namespace {
+
+constexpr qint64 kBlock = qint64(16) << 20; // large enough that reading costs what mapping did
+
+} // namespace
+
+RegularFile::RegularFile(const QString& fileName) : fileName_(fileName), file_(fileName) {}
+
+FileError RegularFile::failure(const QString& reason) const {
+    return FileError::of(FileError::Operation::Read, fileName_, reason);
+}
+
+std::optional<FileError> RegularFile::open() {
+    // Asked of the path without opening it: opening a pipe waits for a writer.
+    const QFileInfo info(fileName_);
+    if (info.isDir())
+        error_ = failure(QStringLiteral("це тека, а не файл"));
+    else if (info.exists() && !info.isFile())
+        error_ = failure(QStringLiteral("це не звичайний файл (пристрій або канал)"));
+    else if (!file_.open(QIODevice::ReadOnly))
+        error_ = failure(file_.errorString());
+    else
+        size_ = file_.size();
+    return error_;
+}
+
+bool RegularFile::readBlock(QByteArray& into, qint64 most) {
+    if (error_ || ended_ || !file_.isOpen())
+        return false;
+    const qsizetype before = into.size();
+    into.resize(before + qsizetype(most));
+    const qint64 got = file_.read(into.data() + before, most);
+    into.resize(before + qsizetype(std::max<qint64>(got, 0)));
+    if (got < 0)
+        error_ = failure(file_.errorString());
+    else if (got == 0)
+        ended_ = true;
+    else
+        read_ += got;
+    return got > 0;
+}
+
+RegularFile::Whole RegularFile::readAll(const QString& fileName, std::atomic<qsizetype>* total) {
+    Whole whole;
+    RegularFile file(fileName);
+    if (auto error = file.open()) {
+        whole.error = std::move(error);
+        return whole;
+    }
+    const qint64 size = file.sizeAtOpening();
+    if (total)
+        total->store(qsizetype(size), std::memory_order_relaxed);
+    whole.bytes.reserve(qsizetype(size));
+    while (whole.bytes.size() < size &&
+           file.readBlock(whole.bytes, std::min(kBlock, size - whole.bytes.size()))) {
+    }
+    if (whole.bytes.size() < size) {
+        file.ended_ = true;
+        whole.changed = !file.error();
+    }
+    whole.error = file.error();
+    return whole;
+}
+
+} // namespace vezha

@@ -1,0 +1,71 @@
+#include "RegularFileLines.h"
+
+#include "Cp1251Codec.h"
+#include "Cp1251LineCursor.h"
+#include "RegularFile.h"
+
+#include <algorithm>
+
+namespace vezha {
+
+namespace {
+
+constexpr qint64 kBlock = qint64(1) << 20;
+
+} // namespace
+
+bool RegularFileLines::readMore() {
+    bytes_.remove(0, pos_); // what was used goes: only a line's start is carried over
+    pos_ = 0;
+    if (!atEnd_ && !file_.readBlock(bytes_, kBlock))
+        atEnd_ = true;
+    return !atEnd_;
+}
+
+QStringView RegularFileLines::take(qsizetype end) {
+    QString& buffer = buffers_[turn_];
+    turn_ = (turn_ + 1) % 3;
+    const qsizetype kept = std::min(end - pos_, Cp1251LineCursor::longestLine + 1);
+    buffer.resize(kept);
+    Cp1251Codec::decode(QByteArrayView(bytes_).sliced(pos_, kept),
+                        reinterpret_cast<char16_t*>(buffer.data()));
+    return buffer;
+}
+
+bool RegularFileLines::next(QStringView& line) {
+    qsizetype scanned = pos_; // no line end before this
+    for (;;) {
+        const char* const data = bytes_.constData();
+        const qsizetype size = bytes_.size();
+        qsizetype end = scanned;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        // A CR at the end of what is read may be the first half of a CR LF.
+        const bool lineEnd = end < size && (data[end] == '\n' || end + 1 < size || atEnd_);
+        if (lineEnd) {
+            line = take(end);
+            pos_ = end + 1;
+            if (data[end] == '\r' && pos_ < size && data[pos_] == '\n')
+                ++pos_;
+            return true;
+        }
+        if (end - pos_ > Cp1251LineCursor::longestLine) {
+            // Too long to be a line of Вежа's: the reader stops at it, so the rest is not read.
+            line = take(end);
+            pos_ = end;
+            return true;
+        }
+        if (atEnd_) {
+            if (pos_ >= size)
+                return false;
+            line = take(size); // the last line has no line end
+            pos_ = size;
+            return true;
+        }
+        scanned = end - pos_;
+        readMore();
+        scanned = std::min(scanned, bytes_.size());
+    }
+}
+
+} // namespace vezha

@@ -1,0 +1,55 @@
+// Opening a data file on a thread of its own while the file changes under it.
+
+#include "DataFileOpening.h"
+#include "DateSeparatorRule.h"
+#include "TempDir.h"
+#include "TextFormats.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vezha;
+
+namespace {
+
+// Cut short while it is read: no crash (a mapped file would stop the program), what was read is
+// kept, and the error says that the file changed.
+TEST(DataFileOpening, aFileCutShortWhileItIsReadSaysSoAndKeepsWhatWasRead) {
+    TempDir dir;
+    const QString path = dir.file("large.grf");
+    const QByteArray record = "15.12.2026\r\n14:05:07\r\n1000\r\n";
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const QByteArray block = record.repeated((8 << 20) / record.size());
+        for (int i = 0; i < 24; ++i) // some 190 MB: reading it takes a while
+            ASSERT_EQ(out.write(block), block.size());
+    }
+    DateSeparatorRule rule;
+    const TextFormats formats({"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
+    DataFileOpening opening(formats);
+    bool finished = false;
+    QObject::connect(&opening, &DataFileOpening::finished, [&] { finished = true; });
+    opening.start(path);
+    // Once its size is known the file is open and being read: cut it then.
+    QDeadlineTimer deadline(std::chrono::seconds(30));
+    while (opening.bytesTotal() == 0 && !deadline.hasExpired()) {
+    }
+    ASSERT_TRUE(QFile::resize(path, 1000 * record.size() + 5));
+    while (!finished && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(finished);
+
+    const DataFileOpening::Result result = opening.take();
+    EXPECT_FALSE(result.fileError.has_value());
+    ASSERT_TRUE(result.loaded.error.has_value());
+    EXPECT_EQ(result.loaded.error->message, QStringLiteral("файл змінився під час читання"));
+    const auto records = qsizetype(result.loaded.readings.readings.size());
+    EXPECT_GE(records, 1000);
+    EXPECT_GE(result.loaded.error->line, records * 3 + 1); // where the cut record begins, or in it
+    EXPECT_LE(result.loaded.error->line, records * 3 + 3);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+
+// vezha-export, the built program, run as a person would run it.
+struct Outcome {
+    int exitCode = -1; // -1 also when it had not ended after `mostMs` (then it is killed)
+    QByteArray out;
+    QByteArray err;
+};
+
+// Under Ukrainian regional settings: dates "dd.MM.yy", times "HH:mm:ss".
+inline Outcome run(const QStringList& arguments, int mostMs = 30000) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_TIME"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("uk_UA.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VEZHA_EXPORT_PATH), arguments);
+    if (!process.waitForFinished(mostMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
