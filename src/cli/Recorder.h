@@ -13,6 +13,7 @@
 namespace vezha {
 
 class Clock;
+class ReadingPublisher;
 class ReadingLoop;
 class SerialDevice;
 class SessionFiles;
@@ -33,7 +34,8 @@ public:
         const Clock& clock;
         SerialDevice& device;
         StatusOutput& status;
-        QProcessEnvironment environment; // maps the port names
+        QProcessEnvironment environment;       // maps the port names
+        ReadingPublisher* publisher = nullptr; // readings sent on besides the files (--mqtt)
     };
     Recorder(Parts parts, QObject* parent = nullptr);
     ~Recorder() override;
@@ -59,6 +61,7 @@ private:
     void connectionChanged(bool lost);
     void recordTick();
     void updateState();
+    void publishState();
     void refreshStatus();
     void message(const QString& text);
     QString timeStamp() const;

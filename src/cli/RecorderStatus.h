@@ -12,8 +12,9 @@ struct RecorderStatus {
     State state = State::Reading;
     std::chrono::seconds elapsed{0};
     int written = 0;
-    QString lastValue; // empty until a value has been read
-    QString when;      // date and time text of the last change, for lines in a journal
+    QString lastValue;  // empty until a value has been read
+    QString when;       // date and time text of the last change, for lines in a journal
+    QString publishing; // how readings go to the MQTT broker; empty without --mqtt
 
     static QString stateText(State state);
 };
