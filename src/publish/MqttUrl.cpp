@@ -44,7 +44,7 @@ std::optional<MqttUrl> MqttUrl::parse(const QString& text, QString* error) {
                                    "mqtt://вузол:1883/цех/піч-3")
                         .arg(text));
     if (parsed.topic.contains(QLatin1Char('#')) || parsed.topic.contains(QLatin1Char('+')) ||
-        !url.query().isEmpty() || !url.fragment().isEmpty())
+        url.hasQuery() || url.hasFragment())
         return fail(QStringLiteral("тема «%1» не може містити «#», «+» чи «?»").arg(parsed.topic));
     return parsed;
 }
