@@ -83,6 +83,8 @@ std::optional<Recorder::StartFailure> Recorder::start() {
     started_ = p_.clock.steadyNow();
     running_ = true;
     loop_->start();
+    if (p_.publisher)
+        p_.publisher->start();
     statusTimer_.start();
     if (options.running)
         runningTimer_.start(*options.running);

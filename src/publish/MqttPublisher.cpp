@@ -42,7 +42,11 @@ MqttPublisher::MqttPublisher(MqttSettings settings, std::size_t queueCapacity, Q
     : ReadingPublisher(parent), settings_(std::move(settings)), readingTopic_(topic("reading")),
       currentTopic_(topic("current")), statusTopic_(topic("status")), queue_(queueCapacity) {
     mosquitto_lib_init();
-    worker_ = std::thread([this] { run(); });
+}
+
+void MqttPublisher::start() {
+    if (!worker_.joinable())
+        worker_ = std::thread([this] { run(); });
 }
 
 MqttPublisher::~MqttPublisher() {
@@ -63,17 +67,18 @@ QByteArray MqttPublisher::topic(const char* leaf) const {
 void MqttPublisher::reading(const QDateTime& time, qint32 temperature) {
     const QByteArray payload = ReadingMessage::reading(time, temperature, settings_.session);
     std::uint64_t dropped = 0;
+    std::size_t size = 0;
     {
         std::lock_guard lock(mutex_);
         queue_.push(payload);
-        waiting_ = queue_.size();
+        waiting_ = size = queue_.size();
         dropped = queue_.dropped();
     }
     if (dropped > droppedShown_) {
         if (droppedShown_ == 0)
             emit message(QStringLiteral("MQTT: черга заповнена (%1 показів), найстаріші покази "
                                         "відкидаються; у файлах вони є")
-                             .arg(queue_.size()));
+                             .arg(size));
         droppedShown_ = dropped;
         emit statusChanged();
     }
@@ -126,6 +131,8 @@ QString MqttPublisher::statusText() const {
 }
 
 void MqttPublisher::finish() {
+    if (!worker_.joinable())
+        return;
     {
         std::lock_guard lock(mutex_);
         if (stopping_)

@@ -30,6 +30,7 @@ public:
                            QObject* parent = nullptr);
     ~MqttPublisher() override;
 
+    void start() override;
     void reading(const QDateTime& time, qint32 temperature) override;
     void current(const QDateTime& time, qint32 temperature) override;
     void pyrometerState(PyrometerState state) override;

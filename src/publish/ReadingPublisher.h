@@ -16,6 +16,8 @@ public:
 
     using QObject::QObject;
 
+    // The recording has begun: connect, and publish from now on.
+    virtual void start() = 0;
     // A reading written to the files, with the time and value written there.
     virtual void reading(const QDateTime& time, qint32 temperature) = 0;
     // The value just read; sent on about once a second.

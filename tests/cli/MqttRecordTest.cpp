@@ -226,18 +226,20 @@ TEST_F(MqttRecordTest, aWrongPasswordIsRefusedClearlyWhileTheFilesGoOn) {
     recorder.setProcessEnvironment(env);
     recorder.start("script", {"-qfec", command, "/dev/null"});
     ASSERT_TRUE(recorder.waitForStarted());
+    // The status line, drawn in place, and the message above it.
+    const QString statusLine =
+        QStringLiteral("читання  MQTT: 127.0.0.1:%1 відмовив, спроба через").arg(broker.port());
+    QByteArray bytes; // whole characters only once decoded together
     QString out;
     ASSERT_TRUE(waitUntil([&] {
-        out += output();
-        return records().size() >= 3 && out.contains("відмовив у з'єднанні");
+        recorder.waitForReadyRead(50);
+        out = QString::fromLocal8Bit(bytes += recorder.readAllStandardOutput());
+        return records().size() >= 3 && out.contains(statusLine) &&
+               out.contains("відмовив у з'єднанні");
     })) << out.toStdString();
     EXPECT_TRUE(out.contains("брокер 127.0.0.1:" + QString::number(broker.port()) +
-                             " відмовив у з'єднанні: невірне ім'я користувача або пароль"))
-        << out.toStdString();
-    EXPECT_TRUE(out.contains("Запис у файли триває")) << out.toStdString();
-    // The status line, drawn in place.
-    EXPECT_TRUE(out.contains(
-        QStringLiteral("читання  MQTT: 127.0.0.1:%1 відмовив, спроба через").arg(broker.port())))
+                             " відмовив у з'єднанні: невірне ім'я користувача або пароль. Запис "
+                             "у файли триває"))
         << out.toStdString();
     EXPECT_FALSE(out.contains(wrong));
 }
