@@ -294,7 +294,10 @@ MqttPublisher::Ended MqttPublisher::session(bool* wasConnected, QString* why) {
     }
     if (rc != MOSQ_ERR_SUCCESS && ended == Ended::Lost)
         *why = rc == MOSQ_ERR_EAI ? QStringLiteral("вузол не знайдено")
-                                  : QString::fromLocal8Bit(mosquitto_strerror(rc));
+               : rc == MOSQ_ERR_TLS
+                   ? QStringLiteral("помилка TLS: сертифікат брокера не підтверджено центром "
+                                    "сертифікації (--mqtt-ca) або з'єднання TLS не вдалося")
+                   : QString::fromLocal8Bit(mosquitto_strerror(rc));
     *wasConnected = everConnected_;
     everConnected_ = false;
     connected_ = false;

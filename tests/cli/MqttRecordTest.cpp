@@ -244,6 +244,55 @@ TEST_F(MqttRecordTest, aWrongPasswordIsRefusedClearlyWhileTheFilesGoOn) {
     EXPECT_FALSE(out.contains(wrong));
 }
 
+// A certificate authority of the test's own signs the broker's certificate: trusted with
+// --mqtt-ca, refused by the system's authorities.
+TEST_F(MqttRecordTest, mqttsTrustsTheGivenAuthorityAndNoOther) {
+    MosquittoBroker broker;
+    const auto openssl = [&](const QStringList& arguments) {
+        QProcess p;
+        p.setWorkingDirectory(broker.filePath({}));
+        p.start("openssl", arguments);
+        return p.waitForFinished(30'000) && p.exitCode() == 0;
+    };
+    if (!openssl({"version"}))
+        GTEST_SKIP() << "openssl is not installed";
+    QFile ext(broker.filePath("ext"));
+    ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
+    ext.write("subjectAltName=IP:127.0.0.1\n");
+    ext.close();
+    ASSERT_TRUE(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key",
+                         "-out", "ca.crt", "-days", "2", "-subj", "/CN=Vezha test CA"}));
+    ASSERT_TRUE(openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out",
+                         "server.csr", "-subj", "/CN=127.0.0.1"}));
+    ASSERT_TRUE(
+        openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                 "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "ext"}));
+    broker.configure(QStringLiteral("cafile %1\ncertfile %2\nkeyfile %3\n")
+                         .arg(broker.filePath("ca.crt"), broker.filePath("server.crt"),
+                              broker.filePath("server.key")));
+    ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString tlsUrl = QStringLiteral("mqtts://127.0.0.1:%1/%2").arg(broker.port()).arg(topic);
+
+    // Two short runs, their output read at the end: the system's authorities do not know the
+    // test's, so the first is refused; the second trusts it through --mqtt-ca.
+    const auto run = [&](QStringList arguments) {
+        arguments << "--device" << sim.devicePath() << "--mqtt" << tlsUrl << "--for"
+                  << "2s"
+                  << "--overwrite" << base;
+        start(arguments);
+        EXPECT_TRUE(recorder.waitForFinished(20'000));
+        return QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    };
+    QString out = run({});
+    EXPECT_TRUE(out.contains("недоступний (помилка TLS: сертифікат брокера не підтверджено"))
+        << out.toStdString();
+    out = run({"--mqtt-ca", broker.filePath("ca.crt")});
+    EXPECT_TRUE(out.contains("MQTT: з'єднано з брокером 127.0.0.1:")) << out.toStdString();
+    EXPECT_FALSE(out.contains("не надіслано")) << out.toStdString();
+}
+
 TEST_F(MqttRecordTest, thePasswordIsInNoOutputProcessArgumentOrFileOfTheRecorder) {
     const QString password = QStringLiteral("s3cret-Пароль-9402");
     MosquittoBroker broker("vezha", password);

@@ -18,12 +18,13 @@ MosquittoBroker::MosquittoBroker(const QString& user, const QString& password) {
         port_ = probe.serverPort();
     probe.close();
 
-    QString config = QStringLiteral("listener %1 127.0.0.1\n"
-                                    "persistence true\n"
-                                    "persistence_location %2/\n"
-                                    "log_dest stderr\n")
-                         .arg(port_)
-                         .arg(dir_.path());
+    QString& config = config_;
+    config = QStringLiteral("listener %1 127.0.0.1\n"
+                            "persistence true\n"
+                            "persistence_location %2/\n"
+                            "log_dest stderr\n")
+                 .arg(port_)
+                 .arg(dir_.path());
     // Started by root, Mosquitto would become the user "mosquitto", who may not read this folder.
     if (::geteuid() == 0)
         config += QStringLiteral("user root\n");
@@ -39,9 +40,6 @@ MosquittoBroker::MosquittoBroker(const QString& user, const QString& password) {
                          QString::fromLocal8Bit(passwd.readAllStandardError());
         config += QStringLiteral("allow_anonymous false\npassword_file %1\n").arg(passwords);
     }
-    QFile file(dir_.filePath(QStringLiteral("mosquitto.conf")));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(config.toUtf8());
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setWorkingDirectory(dir_.path());
 }
@@ -56,6 +54,10 @@ MosquittoBroker::~MosquittoBroker() {
 bool MosquittoBroker::start() {
     if (port_ == 0 || !errorText_.isEmpty())
         return false;
+    QFile file(dir_.filePath(QStringLiteral("mosquitto.conf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(config_.toUtf8()) != config_.toUtf8().size())
+        return false;
+    file.close();
     process_.start(QString::fromLatin1(program),
                    {QStringLiteral("-c"), dir_.filePath(QStringLiteral("mosquitto.conf"))});
     if (!process_.waitForStarted(5000)) {

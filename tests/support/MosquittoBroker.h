@@ -18,6 +18,10 @@ public:
     MosquittoBroker(const MosquittoBroker&) = delete;
     MosquittoBroker& operator=(const MosquittoBroker&) = delete;
 
+    // Lines for the configuration, before start(): TLS files for the listener, say.
+    void configure(const QString& lines) { config_ += lines; }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
     bool start(); // true once it accepts connections
     void stop();  // SIGTERM: it saves its sessions and ends
     bool isRunning() const { return process_.state() == QProcess::Running; }
@@ -27,6 +31,7 @@ public:
 private:
     QTemporaryDir dir_;
     QProcess process_;
+    QString config_;
     int port_ = 0;
     QString errorText_;
 };
