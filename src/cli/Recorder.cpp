@@ -118,10 +118,9 @@ void Recorder::stop(const QString& why) {
 }
 
 void Recorder::polled(bool newFrame) {
-    if (!newFrame)
-        return;
-    lastValue_ = loop_->decoder().valueText();
-    if (p_.publisher)
+    if (newFrame)
+        lastValue_ = loop_->decoder().valueText();
+    if (newFrame && p_.publisher)
         p_.publisher->current(p_.clock.now(), loop_->decoder().currentTemp());
 }
 

@@ -34,8 +34,9 @@ public:
         const Clock& clock;
         SerialDevice& device;
         StatusOutput& status;
-        QProcessEnvironment environment;       // maps the port names
-        ReadingPublisher* publisher = nullptr; // readings sent on besides the files (--mqtt)
+        QProcessEnvironment environment; // maps the port names
+        // Readings sent on besides the files (--mqtt); none without it.
+        ReadingPublisher* publisher = nullptr;
     };
     Recorder(Parts parts, QObject* parent = nullptr);
     ~Recorder() override;

@@ -12,9 +12,10 @@ struct RecorderStatus {
     State state = State::Reading;
     std::chrono::seconds elapsed{0};
     int written = 0;
-    QString lastValue;  // empty until a value has been read
-    QString when;       // date and time text of the last change, for lines in a journal
-    QString publishing; // how readings go to the MQTT broker; empty without --mqtt
+    QString lastValue; // empty until a value has been read
+    QString when;      // date and time text of the last change, for lines in a journal
+    // How readings go to the MQTT broker, for the end of the status line; empty without --mqtt.
+    QString publishing;
 
     static QString stateText(State state);
 };
