@@ -117,7 +117,7 @@ protected:
     }
 };
 
-TEST_F(MqttRecordTest, everyRecordedReadingArrivesOnceInOrderWithTheStateRetainedAndAWillOnKill) {
+TEST_F(MqttRecordTest, everyRecordedReadingArrivesOnceInOrderWithEachStateRetainedAndAWillOnKill) {
     MosquittoBroker broker;
     ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
     MqttSubscriber subscriber(broker.port(), topic, "test-all");
@@ -149,10 +149,22 @@ TEST_F(MqttRecordTest, everyRecordedReadingArrivesOnceInOrderWithTheStateRetaine
     EXPECT_GE(currents, recorded.size() - 2);
     EXPECT_LE(currents, recorded.size() + 4);
 
+    // The pyrometer falls silent, then its device goes; then the recorder dies.
+    const auto statusIs = [&](const QByteArray& state) {
+        return subscriber.waitFor([&](const MqttSubscriber& s) {
+            return !s.on("status").isEmpty() && s.on("status").last().payload == state;
+        });
+    };
+    ASSERT_EQ(::kill(pid_t(sim.processId()), SIGSTOP), 0);
+    EXPECT_TRUE(statusIs("no-data"));
+    ASSERT_EQ(::kill(pid_t(sim.processId()), SIGKILL), 0);
+    EXPECT_TRUE(statusIs("connection-lost"));
     EXPECT_EQ(stopWith(SIGKILL), -2);
-    EXPECT_TRUE(subscriber.waitFor([](const MqttSubscriber& s) {
-        return !s.on("status").isEmpty() && s.on("status").last().payload == "offline";
-    }));
+    EXPECT_TRUE(statusIs("offline"));
+    QList<QByteArray> states;
+    for (const auto& m : subscriber.on("status"))
+        states << m.payload;
+    EXPECT_EQ(states, (QList<QByteArray>{"online", "no-data", "connection-lost", "offline"}));
     // Nothing was sent twice; what the kill cut short is not in the file either.
     const QStringList sent = readingsAsSent(subscriber);
     const QStringList all = readingsAsRecorded(records());
