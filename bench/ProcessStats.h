@@ -2,7 +2,8 @@
 
 // What this process has used so far, as the system counts it.
 namespace ProcessStats {
-double peakResidentMb(); // the high-water mark of resident memory
-double residentBytes();  // resident memory now
-double cpuSeconds();     // user and system time of this process, not of its children
+double peakResidentMb();            // the high-water mark of resident memory
+double residentBytes();             // resident memory now
+double cpuSeconds();                // user and system time of this process, not of its children
+double cpuSecondsOf(long long pid); // the same of another process of ours, a child say
 } // namespace ProcessStats

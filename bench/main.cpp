@@ -318,6 +318,84 @@ int readingMode() {
     return 0;
 }
 
+// vezha-record reading the simulated pyrometer and recording every second for the same half
+// minute, measured as reading_cpu_pct is: first alone (record_reading_cpu_pct), then also
+// publishing each reading, the current value and the state to a Mosquitto on 127.0.0.1
+// (mqtt_reading_cpu_pct). The recorder's CPU time as a share of one core; the difference is what
+// publishing costs.
+int recorderReadingMode() {
+    QProcess sim;
+    sim.start(QStringLiteral(VEZHA_SIM_PATH),
+              {QStringLiteral("--pty"), QStringLiteral("--value"), QStringLiteral("1000")});
+    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "the simulator did not start\n");
+        return 1;
+    }
+    const QString pty = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QTemporaryDir folder;
+    const auto wait = [](int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+
+    QProcess broker;
+    const int port = 18000 + int(QCoreApplication::applicationPid() % 20000);
+    const QString mosquitto = QStringLiteral("/usr/sbin/mosquitto");
+    const bool haveBroker = QFileInfo(mosquitto).isExecutable();
+    if (haveBroker) {
+        QFile config(folder.filePath(QStringLiteral("mosquitto.conf")));
+        if (config.open(QIODevice::WriteOnly))
+            config.write(
+                QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\n").arg(port).toUtf8());
+        config.close();
+        broker.start(mosquitto, {QStringLiteral("-c"), config.fileName()});
+        broker.waitForStarted();
+    } else {
+        std::fprintf(stderr, "mosquitto is not installed: no mqtt_reading_cpu_pct\n");
+    }
+
+    int failures = 0;
+    for (const bool mqtt : {false, true}) {
+        if (mqtt && !haveBroker)
+            break;
+        QStringList arguments{
+            QStringLiteral("--device"), pty, QStringLiteral("--overwrite"),
+            folder.filePath(mqtt ? QStringLiteral("mqtt") : QStringLiteral("alone"))};
+        if (mqtt)
+            arguments << QStringLiteral("--mqtt")
+                      << QStringLiteral("mqtt://127.0.0.1:%1/bench/furnace").arg(port);
+        QProcess recorder;
+        recorder.start(QStringLiteral(VEZHA_RECORD_PATH), arguments);
+        if (!recorder.waitForStarted()) {
+            ++failures;
+            continue;
+        }
+        wait(1000); // the first opens, frames and the broker's connection
+        const qint64 pid = recorder.processId();
+        const double before = ProcessStats::cpuSecondsOf(pid);
+        QElapsedTimer wall;
+        wall.start();
+        wait(kReadingSeconds * 1000);
+        const double cpu = ProcessStats::cpuSecondsOf(pid) - before;
+        const double seconds = wall.nsecsElapsed() / 1e9;
+        recorder.terminate();
+        recorder.waitForFinished(10'000);
+        const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+        if (recorder.exitCode() != 0 || (mqtt && !out.contains(QStringLiteral("MQTT: з'єднано")))) {
+            std::fprintf(stderr, "the recorder went wrong: %s\n", qPrintable(out));
+            ++failures;
+        }
+        figure(mqtt ? "mqtt_reading_cpu_pct" : "record_reading_cpu_pct", 100.0 * cpu / seconds,
+               "%");
+    }
+    broker.terminate();
+    broker.waitForFinished(3000);
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return failures == 0 ? 0 : 1;
+}
+
 double gnuplotSeconds(const QString& xyFile, const QString& png) {
     const QString script =
         QStringLiteral("set terminal png size 624,392; set output '%1'; set logscale x; "
@@ -463,6 +541,7 @@ int all() {
             recordSteps(memoryFolder.path(), "record_step_nosync_us", "record_growth_nosync") && ok;
 
     ok = run({QStringLiteral("reading")}) && ok;
+    ok = run({QStringLiteral("recorder-reading")}) && ok;
 
     // A session's growth, in a memory folder where the files cost no disk time.
     const QString sessionFolder = memoryFolder.isValid() ? memoryFolder.path() : folder.path();
@@ -502,6 +581,8 @@ int main(int argc, char** argv) {
         return recordMode(args[2], args[3].toInt(), args[4], qPrintable(args[5]));
     if (mode == QStringLiteral("reading"))
         return readingMode();
+    if (mode == QStringLiteral("recorder-reading"))
+        return recorderReadingMode();
     if (mode == QStringLiteral("session") && args.size() == 3)
         return sessionMode(args[2]);
     if (mode == QStringLiteral("open10m") && args.size() == 3)

@@ -2,6 +2,7 @@
 
 #include "ComPortNames.h"
 #include "DurationText.h"
+#include "MqttUrl.h"
 
 #include <QCommandLineParser>
 
@@ -28,7 +29,7 @@ QString RecordCommandLine::usage() {
     return QStringLiteral(
         "Використання: vezha-record [--port COMn | --device ШЛЯХ] [--interval ТРИВАЛІСТЬ]\n"
         "                           [--continue | --overwrite] [--count N | --for ТРИВАЛІСТЬ]\n"
-        "                           БАЗОВА_НАЗВА\n"
+        "                           [--mqtt АДРЕСА [--mqtt-user ІМ'Я] ...] БАЗОВА_НАЗВА\n"
         "Докладніше: vezha-record --help\n");
 }
 
@@ -36,7 +37,7 @@ QString RecordCommandLine::help() {
     return QStringLiteral(
         "Використання: vezha-record [--port COMn | --device ШЛЯХ] [--interval ТРИВАЛІСТЬ]\n"
         "                           [--continue | --overwrite] [--count N | --for ТРИВАЛІСТЬ]\n"
-        "                           БАЗОВА_НАЗВА\n"
+        "                           [--mqtt АДРЕСА [--mqtt-user ІМ'Я] ...] БАЗОВА_НАЗВА\n"
         "\n"
         "Записує покази пірометра без вікна, у ті самі файли, що й Вежа для сесії з цією\n"
         "базовою назвою: журнал БАЗОВА_НАЗВА.txt і файл даних БАЗОВА_НАЗВА.grf, який Вежа\n"
@@ -51,12 +52,20 @@ QString RecordCommandLine::help() {
         "  --overwrite           почати наявні файли наново\n"
         "  --count N             зупинитися після N записаних показів\n"
         "  --for ТРИВАЛІСТЬ      зупинитися через цей час\n"
+        "  --mqtt АДРЕСА         надсилати покази ще й брокерові MQTT, наприклад\n"
+        "                        mqtt://broker.lan:1883/plant/furnace-3 (mqtts:// — через TLS)\n"
+        "  --mqtt-ca ФАЙЛ        сертифікат центру сертифікації для mqtts:// (типово — системні)\n"
+        "  --mqtt-user ІМ'Я      ім'я користувача на брокері; пароль — у змінній середовища\n"
+        "                        VEZHA_MQTT_PASSWORD або у файлі --mqtt-password-file\n"
+        "  --mqtt-password-file ФАЙЛ  файл, перший рядок якого — пароль до брокера\n"
         "  --help                показати цей текст\n"
         "  --version             показати версію\n"
         "\n"
         "ТРИВАЛІСТЬ — ціле число з одиницею: 1s, 90s, 5m, 1m30s, 8h.\n"
         "Дати й час записуються за регіональними налаштуваннями (LANG, LC_TIME), як у програмі.\n"
         "Без --continue чи --overwrite наявні файли не змінюються.\n"
+        "З --mqtt кожен записаний показ іде ще й у ТЕМА/reading (QoS 1), поточне значення —\n"
+        "у ТЕМА/current, стан — у ТЕМА/status; поки брокер недоступний, покази чекають у черзі.\n"
         "SIGINT (Ctrl+C) або SIGTERM завершують запис після поточного показу.\n"
         "\n"
         "Коди виходу: 0 — запис завершено; 1 — порт не відкрився або файли не створилися;\n"
@@ -76,8 +85,13 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
     const QCommandLineOption running(QStringLiteral("for"), {}, QStringLiteral("duration"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption showVersion(QStringLiteral("version"));
-    parser.addOptions(
-        {port, device, interval, continuing, overwrite, count, running, help, showVersion});
+    const QCommandLineOption mqtt(QStringLiteral("mqtt"), {}, QStringLiteral("url"));
+    const QCommandLineOption mqttCa(QStringLiteral("mqtt-ca"), {}, QStringLiteral("file"));
+    const QCommandLineOption mqttUser(QStringLiteral("mqtt-user"), {}, QStringLiteral("name"));
+    const QCommandLineOption mqttPasswordFile(QStringLiteral("mqtt-password-file"), {},
+                                              QStringLiteral("file"));
+    parser.addOptions({port, device, interval, continuing, overwrite, count, running, help,
+                       showVersion, mqtt, mqttCa, mqttUser, mqttPasswordFile});
 
     if (!parser.parse(arguments))
         return mistake(parser.errorText());
@@ -87,7 +101,8 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
         return {std::nullopt, QStringLiteral("vezha-record ") + version + QLatin1Char('\n'), 0};
 
     RecordOptions options;
-    for (const QCommandLineOption* once : {&port, &device, &interval, &count, &running}) {
+    for (const QCommandLineOption* once : {&port, &device, &interval, &count, &running, &mqtt,
+                                           &mqttCa, &mqttUser, &mqttPasswordFile}) {
         if (parser.values(*once).size() > 1)
             return mistake(QStringLiteral("--%1 задано більше одного разу").arg(once->names()[0]));
     }
@@ -134,6 +149,22 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
             return mistake(QStringLiteral("тривалість «%1» не зрозуміла: наприклад 90s, 5m, 8h")
                                .arg(parser.value(running)));
         options.running = *value;
+    }
+
+    if (parser.isSet(mqtt)) {
+        QString why;
+        if (!MqttUrl::parse(parser.value(mqtt), &why))
+            return mistake(why);
+        options.mqttUrl = parser.value(mqtt);
+        options.mqttCaFile = parser.value(mqttCa);
+        options.mqttUser = parser.value(mqttUser);
+        options.mqttPasswordFile = parser.value(mqttPasswordFile);
+    } else {
+        for (const QCommandLineOption* needsMqtt : {&mqttCa, &mqttUser, &mqttPasswordFile}) {
+            if (parser.isSet(*needsMqtt))
+                return mistake(
+                    QStringLiteral("--%1 має сенс лише з --mqtt").arg(needsMqtt->names()[0]));
+        }
     }
 
     const QStringList names = parser.positionalArguments();

@@ -17,6 +17,12 @@ struct RecordOptions {
     std::optional<int> count;                    // stop after this many readings
     std::optional<std::chrono::seconds> running; // stop after this long
     QString baseName;
+    // Readings published to an MQTT broker as well (--mqtt); the password never comes from the
+    // command line.
+    QString mqttUrl;
+    QString mqttCaFile;
+    QString mqttUser;
+    QString mqttPasswordFile;
 
     // What messages call the port: its name, or the device's path.
     QString portLabel() const { return device.isEmpty() ? port : device; }

@@ -4,6 +4,7 @@
 #include "ComPortNames.h"
 #include "PortErrorText.h"
 #include "ReadingLoop.h"
+#include "ReadingPublisher.h"
 #include "ReadingStatusText.h"
 #include "RecordOptions.h"
 #include "RecordingSession.h"
@@ -43,6 +44,10 @@ Recorder::Recorder(Parts parts, QObject* parent)
     connect(&statusTimer_, &QTimer::timeout, this, &Recorder::refreshStatus);
     connect(&runningTimer_, &QTimer::timeout, this,
             [this] { stop(QStringLiteral("минув заданий час")); });
+    if (p_.publisher) {
+        connect(p_.publisher, &ReadingPublisher::message, this, &Recorder::message);
+        connect(p_.publisher, &ReadingPublisher::statusChanged, this, &Recorder::refreshStatus);
+    }
 }
 
 Recorder::~Recorder() = default;
@@ -79,6 +84,8 @@ std::optional<Recorder::StartFailure> Recorder::start() {
     started_ = p_.clock.steadyNow();
     running_ = true;
     loop_->start();
+    if (p_.publisher)
+        p_.publisher->start();
     statusTimer_.start();
     if (options.running)
         runningTimer_.start(*options.running);
@@ -103,6 +110,8 @@ void Recorder::stop(const QString& why) {
     loop_->stop();
     statusTimer_.stop();
     runningTimer_.stop();
+    if (p_.publisher)
+        p_.publisher->finish();
     refreshStatus();
     message(QStringLiteral("Запис завершено (%1): записано показів: %2").arg(why).arg(written_));
     p_.status.finish();
@@ -112,6 +121,8 @@ void Recorder::stop(const QString& why) {
 void Recorder::polled(bool newFrame) {
     if (newFrame)
         lastValue_ = loop_->decoder().valueText();
+    if (newFrame && p_.publisher)
+        p_.publisher->current(p_.clock.now(), loop_->decoder().currentTemp());
 }
 
 void Recorder::connectionChanged(bool lost) {
@@ -147,6 +158,9 @@ void Recorder::recordTick() {
             message(QStringLiteral("Запис у файли відновлено"));
         fileErrorShown_ = false;
         ++written_;
+        // Only what the files hold, with their time: whole seconds.
+        if (p_.publisher)
+            p_.publisher->reading(now.addMSecs(-now.time().msec()), loop_->decoder().currentTemp());
     }
     refreshStatus();
     if (p_.options.count && written_ >= *p_.options.count)
@@ -165,7 +179,18 @@ void Recorder::updateState() {
     if (state == state_)
         return;
     state_ = state;
+    publishState();
     refreshStatus();
+}
+
+void Recorder::publishState() {
+    using State = RecorderStatus::State;
+    if (!p_.publisher)
+        return;
+    p_.publisher->pyrometerState(
+        state_ == State::Reconnecting ? ReadingPublisher::PyrometerState::ConnectionLost
+        : state_ == State::NoData     ? ReadingPublisher::PyrometerState::NoData
+                                      : ReadingPublisher::PyrometerState::Online);
 }
 
 void Recorder::refreshStatus() {
@@ -176,6 +201,8 @@ void Recorder::refreshStatus() {
     status.written = written_;
     status.lastValue = lastValue_;
     status.when = timeStamp();
+    if (p_.publisher)
+        status.publishing = p_.publisher->statusText();
     p_.status.show(status);
 }
 

@@ -13,6 +13,7 @@
 namespace vezha {
 
 class Clock;
+class ReadingPublisher;
 class ReadingLoop;
 class SerialDevice;
 class SessionFiles;
@@ -34,6 +35,8 @@ public:
         SerialDevice& device;
         StatusOutput& status;
         QProcessEnvironment environment; // maps the port names
+        // Readings sent on besides the files (--mqtt); none without it.
+        ReadingPublisher* publisher = nullptr;
     };
     Recorder(Parts parts, QObject* parent = nullptr);
     ~Recorder() override;
@@ -59,6 +62,7 @@ private:
     void connectionChanged(bool lost);
     void recordTick();
     void updateState();
+    void publishState();
     void refreshStatus();
     void message(const QString& text);
     QString timeStamp() const;

@@ -14,6 +14,8 @@ struct RecorderStatus {
     int written = 0;
     QString lastValue; // empty until a value has been read
     QString when;      // date and time text of the last change, for lines in a journal
+    // How readings go to the MQTT broker, for the end of the status line; empty without --mqtt.
+    QString publishing;
 
     static QString stateText(State state);
 };

@@ -7,11 +7,13 @@
 namespace vezha {
 
 QString StatusOutput::statusLine(const RecorderStatus& status) {
-    return QStringLiteral("%1  записано %2  останній показ %3  %4")
+    const QString publishing =
+        status.publishing.isEmpty() ? QString() : QStringLiteral("  ") + status.publishing;
+    return QStringLiteral("%1  записано %2  останній показ %3  %4%5")
         .arg(DurationText::clock(status.elapsed))
         .arg(status.written)
         .arg(status.lastValue.isEmpty() ? QStringLiteral("—") : status.lastValue)
-        .arg(RecorderStatus::stateText(status.state));
+        .arg(RecorderStatus::stateText(status.state), publishing);
 }
 
 void StatusOutput::write(const QString& text) {

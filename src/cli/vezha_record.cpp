@@ -3,6 +3,8 @@
 #include "Clock.h"
 #include "DateSeparatorRule.h"
 #include "LocaleFormats.h"
+#include "MqttSetup.h"
+#include "ReadingPublisher.h"
 #include "RecordCommandLine.h"
 #include "Recorder.h"
 #include "SerialDevice.h"
@@ -53,8 +55,13 @@ int main(int argc, char** argv) {
     const vezha::SystemClock clock;
     const auto device = vezha::makeSerialDevice();
 
+    auto mqtt = vezha::MqttSetup::make(*outcome.options, QProcessEnvironment::systemEnvironment());
+    if (!mqtt.error.isEmpty()) {
+        print(stderr, mqtt.error + QLatin1Char('\n'));
+        return 2;
+    }
     vezha::Recorder recorder({*outcome.options, formats, clock, *device, status,
-                              QProcessEnvironment::systemEnvironment()});
+                              QProcessEnvironment::systemEnvironment(), mqtt.publisher.get()});
     QObject::connect(&stopSignals, &vezha::StopSignals::stopRequested, &recorder,
                      [&recorder](const QString& what) { recorder.stop(what); });
     QObject::connect(&recorder, &vezha::Recorder::finished, &app, &QCoreApplication::exit,

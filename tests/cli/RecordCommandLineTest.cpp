@@ -1,5 +1,7 @@
 #include "RecordCommandLine.h"
 
+#include "MqttUrl.h"
+
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,21 @@ TEST(RecordCommandLine, readsEveryOption) {
     EXPECT_EQ(outcome.options->running, 8h);
 }
 
+TEST(RecordCommandLine, readsTheBrokerAndItsTopic) {
+    const auto outcome = parse({"--mqtt", "mqtts://broker.lan/plant/furnace-3/", "--mqtt-user",
+                                "vezha", "--mqtt-password-file", "/etc/vezha/pw", "night"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    EXPECT_EQ(outcome.options->mqttUser, "vezha");
+    EXPECT_EQ(outcome.options->mqttPasswordFile, "/etc/vezha/pw");
+    const auto url = MqttUrl::parse(outcome.options->mqttUrl, nullptr);
+    ASSERT_TRUE(url);
+    EXPECT_TRUE(url->tls);
+    EXPECT_EQ(url->host, "broker.lan");
+    EXPECT_EQ(url->port, 8883);
+    EXPECT_EQ(url->topic, "plant/furnace-3");
+    EXPECT_EQ(MqttUrl::parse("mqtt://[::1]:1884/a", nullptr)->brokerText(), "[::1]:1884");
+}
+
 TEST(RecordCommandLine, helpAndVersionExitZeroWithTheirText) {
     auto outcome = parse({"--help"});
     EXPECT_FALSE(outcome.options);
@@ -90,7 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"countZero", {"--count", "0", "a"}, "«0»"},
         Mistake{"forZero", {"--for", "0s", "a"}, "«0s»"},
         Mistake{"intervalTwice", {"--interval", "1s", "--interval", "2s", "a"}, "--interval"},
-        Mistake{"valueMissing", {"a", "--count"}, "count"}),
+        Mistake{"valueMissing", {"a", "--count"}, "count"},
+        Mistake{"mqttOtherScheme", {"--mqtt", "http://broker/plant", "a"}, "mqtt://"},
+        Mistake{"mqttWithoutTopic", {"--mqtt", "mqtt://broker:1883", "a"}, "немає теми"},
+        Mistake{"mqttWildcardTopic", {"--mqtt", "mqtt://broker/plant/#", "a"}, "«#»"},
+        Mistake{"mqttBadPort", {"--mqtt", "mqtt://broker:70000/plant", "a"}, "mqtt://"},
+        // A password in the address would show in the process list.
+        Mistake{
+            "mqttPasswordInUrl", {"--mqtt", "mqtt://u:secret@broker/plant", "a"}, "--mqtt-user"},
+        Mistake{"mqttUserWithoutMqtt", {"--mqtt-user", "vezha", "a"}, "лише з --mqtt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

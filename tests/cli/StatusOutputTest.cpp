@@ -12,7 +12,9 @@ using namespace std::chrono_literals;
 using State = RecorderStatus::State;
 
 RecorderStatus status(State state, int written, std::chrono::seconds elapsed = 0s) {
-    return {state, elapsed, written, QStringLiteral("1000"), QStringLiteral("15.12.2026 10:00:00")};
+    return {
+        state,    elapsed, written, QStringLiteral("1000"), QStringLiteral("15.12.2026 10:00:00"),
+        QString()};
 }
 
 class StatusOutputTest : public ::testing::Test {

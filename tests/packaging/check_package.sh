@@ -15,12 +15,12 @@ debs=("$scratch"/out/*.deb)
 deb=${debs[0]}
 echo "package: $deb"
 
-# Control fields: computed library dependencies, section.
+# Control fields: computed library dependencies (libmosquitto1 from vezha-record --mqtt), section.
 info=$(dpkg-deb -f "$deb" Package Section Depends)
 echo "$info"
 grep -qx "Package: vezha" <<<"$info" || fail "package name"
 grep -qx "Section: science" <<<"$info" || fail "section"
-for dep in libqt6widgets6 libqcustomplot qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqcustomplot libmosquitto1 qt6-qpa-plugins; do
     grep -q "^Depends:.*$dep" <<<"$info" || fail "Depends lacks $dep"
 done
 

@@ -1,0 +1,67 @@
+#include "MqttSetup.h"
+
+#include "MqttUrl.h"
+#include "ReadingPublisher.h"
+#include "RecordOptions.h"
+
+#ifdef VEZHA_HAVE_MQTT
+#include "MqttPublisher.h"
+#include "MqttSettings.h"
+#endif
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace vezha {
+
+MqttSetup::Outcome MqttSetup::make(const RecordOptions& options,
+                                   const QProcessEnvironment& environment) {
+    if (options.mqttUrl.isEmpty())
+        return {};
+#ifndef VEZHA_HAVE_MQTT
+    Q_UNUSED(environment);
+    return {nullptr, QStringLiteral("vezha-record: --mqtt: MQTT не входить до цієї збірки "
+                                    "vezha-record. Запис у файли працює без нього.")};
+#else
+    const auto fail = [](const QString& text) {
+        return Outcome{nullptr, QStringLiteral("vezha-record: ") + text};
+    };
+    MqttSettings settings;
+    QString why;
+    const auto url = MqttUrl::parse(options.mqttUrl, &why);
+    if (!url)
+        return fail(why);
+    settings.url = *url;
+    if (!options.mqttCaFile.isEmpty()) {
+        if (!QFileInfo(options.mqttCaFile).isReadable())
+            return fail(QStringLiteral("не вдається прочитати сертифікат --mqtt-ca «%1»")
+                            .arg(options.mqttCaFile));
+        settings.caFile = options.mqttCaFile;
+    }
+    settings.user = options.mqttUser;
+    if (!options.mqttPasswordFile.isEmpty()) {
+        QFile file(options.mqttPasswordFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("не вдається прочитати файл пароля «%1»: %2")
+                            .arg(options.mqttPasswordFile, file.errorString()));
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        settings.password = QString::fromUtf8(line);
+    } else {
+        settings.password = environment.value(QStringLiteral("VEZHA_MQTT_PASSWORD"));
+    }
+    if (!settings.password.isEmpty() && settings.user.isEmpty())
+        return fail(QStringLiteral("пароль до брокера задано, а ім'я користувача — ні: "
+                                   "додайте --mqtt-user"));
+    settings.session = QFileInfo(options.baseName).fileName();
+    settings.clientId = QStringLiteral("vezha-record-%1-%2")
+                            .arg(QSysInfo::machineHostName())
+                            .arg(QCoreApplication::applicationPid());
+    return {std::make_unique<MqttPublisher>(std::move(settings)), {}};
+#endif
+}
+
+} // namespace vezha

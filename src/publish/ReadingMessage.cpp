@@ -1,0 +1,42 @@
+#include "ReadingMessage.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace vezha {
+
+namespace {
+
+QByteArray jsonString(const QString& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2); // ["..."] less its brackets
+}
+
+QByteArray head(const QDateTime& time, qint32 temperature) {
+    return "{\"time\":\"" + ReadingMessage::isoTime(time).toLatin1() +
+           "\",\"temperature_c\":" + QByteArray::number(temperature);
+}
+
+} // namespace
+
+QString ReadingMessage::isoTime(const QDateTime& time) {
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
+           QStringLiteral("%1%2:%3")
+               .arg(QChar(offset < 0 ? u'-' : u'+'))
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray ReadingMessage::reading(const QDateTime& time, qint32 temperature,
+                                   const QString& session) {
+    return head(time, temperature) + ",\"session\":" + jsonString(session) + '}';
+}
+
+QByteArray ReadingMessage::current(const QDateTime& time, qint32 temperature) {
+    return head(time, temperature) + '}';
+}
+
+} // namespace vezha
