@@ -11,17 +11,22 @@
 #include "TextFormats.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace vezha {
 namespace {
@@ -258,6 +263,79 @@ TEST_F(VezhaRecordTest, aCountedRunEndsByItselfAndContinuingAppendsToItsFiles) {
     EXPECT_EQ(s.data.records.size(), 3);
     EXPECT_EQ(s.logLines.count(RecordLines::logHeading1()), 1);
 }
+
+// A lock file under the device's name, held by a live process. Only one the system keeps, from a
+// user who could open the device, stands for a program that holds it: any user may write to
+// /var/tmp or /run/lock, and a file planted there must not stop a recording.
+struct PlantedLock {
+    const char* name;
+    const char* folder;
+    bool byAnotherUser; // else by root, as the recorder
+    bool holdsThePort;
+};
+void PrintTo(const PlantedLock& lock, std::ostream* out) {
+    *out << lock.name;
+}
+
+class PlantedLockFile : public VezhaRecordTest, public ::testing::WithParamInterface<PlantedLock> {
+protected:
+    QProcess holder; // the live process the file names
+    QString lockFile;
+
+    void TearDown() override {
+        holder.kill();
+        holder.waitForFinished(5000);
+        if (!lockFile.isEmpty())
+            QFile::remove(lockFile);
+        VezhaRecordTest::TearDown();
+    }
+};
+
+TEST_P(PlantedLockFile, holdsThePortOnlyWhenTheSystemKeepsItForAUserOfTheDevice) {
+    const PlantedLock& c = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting a file as another user needs root";
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    lockFile = QString(c.folder) + "/LCK.." + sim.devicePath().mid(5).replace('/', '_');
+    ASSERT_FALSE(QFileInfo::exists(lockFile)) << lockFile.toStdString();
+
+    // The process writes its own id into the file, then lives on as `sleep`.
+    const QStringList plant{"sh", "-c", "echo $$ > \"$0\"; exec sleep 120", lockFile};
+    if (c.byAnotherUser) {
+        holder.start("setpriv",
+                     QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"} +
+                         plant);
+    } else {
+        holder.start(plant.first(), plant.mid(1));
+    }
+    ASSERT_TRUE(holder.waitForStarted(10'000)) << holder.errorString().toStdString();
+    if (!waitUntil([&] { return bytesOf(lockFile).trimmed().toLongLong() == holder.processId(); },
+                   10s))
+        GTEST_SKIP() << "cannot run a process as another user here: "
+                     << textOf(holder.readAllStandardError());
+    ASSERT_EQ(QFileInfo(lockFile).ownerId(), c.byAnotherUser ? 65534u : 0u);
+
+    const int exitCode = run({"--device", sim.devicePath(), "--count", "2", base});
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    if (c.holdsThePort) {
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_TRUE(error.contains(QStringLiteral("зайнятий"))) << error;
+    } else {
+        EXPECT_EQ(exitCode, 0) << error;
+        EXPECT_EQ(records(), 2);
+    }
+}
+
+const PlantedLock plantedLocks[] = {
+    {"byAnotherUserInVarTmp", "/var/tmp", true, false},
+    {"byAnotherUserInRunLock", "/run/lock", true, false},
+    {"byRootInVarTmp", "/var/tmp", false, false},
+    {"byRootInRunLock", "/run/lock", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Locks, PlantedLockFile, ::testing::ValuesIn(plantedLocks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vezha
