@@ -49,12 +49,13 @@ Recorder::~Recorder() = default;
 std::optional<Recorder::StartFailure> Recorder::start() {
     const RecordOptions& options = p_.options;
     const QString& base = options.baseName;
-    if (options.existing == RecordOptions::Existing::Refuse && SessionFiles::anyExists(base)) {
+    const QStringList existing = SessionFiles::existing(base);
+    if (options.existing == RecordOptions::Existing::Refuse && !existing.isEmpty()) {
         return StartFailure{
-            2, QStringLiteral("vezha-record: файли сесії «%1» уже існують (%2, %3). Нічого не "
+            2, QStringLiteral("vezha-record: файли сесії «%1» уже існують (%2). Нічого не "
                               "змінено.\nДодайте --continue, щоб дописувати до них, або "
                               "--overwrite, щоб почати їх наново.")
-                   .arg(base, SessionFileNames::log(base), SessionFileNames::data(base))};
+                   .arg(base, existing.join(QStringLiteral(", ")))};
     }
 
     const QString devicePath = options.device.isEmpty()

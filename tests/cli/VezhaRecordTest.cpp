@@ -161,6 +161,9 @@ TEST_F(VezhaRecordTest, existingSessionFilesAreRefusedWithExitTwoAndLeftAsTheyWe
     EXPECT_TRUE(error.contains("--continue") && error.contains("--overwrite")) << error;
     EXPECT_EQ(bytesOf(base + ".txt"), before);
     EXPECT_FALSE(QFileInfo::exists(base + ".grf"));
+    // Only the file that is there is named.
+    EXPECT_TRUE(error.contains("night.txt")) << error;
+    EXPECT_FALSE(error.contains("night.grf")) << error;
 }
 
 TEST_F(VezhaRecordTest, aPortThatDoesNotOpenAtStartExitsOneWithTheProgramsReason) {
@@ -262,6 +265,59 @@ TEST_F(VezhaRecordTest, aCountedRunEndsByItselfAndContinuingAppendsToItsFiles) {
     expectWholeAndAlike(s);
     EXPECT_EQ(s.data.records.size(), 3);
     EXPECT_EQ(s.logLines.count(RecordLines::logHeading1()), 1);
+}
+
+// A link planted under a session's name must not make the recorder write wherever it points.
+TEST_F(VezhaRecordTest, aLinkInPlaceOfASessionFileIsNeitherFollowedNorReplaced) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString target = dir.file("elsewhere.txt");
+    ASSERT_TRUE(QFile::link(target, base + ".txt"));
+
+    EXPECT_EQ(run({"--device", sim.devicePath(), "--count", "1", base}), 2);
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains("night.txt") && !error.contains("night.grf")) << error;
+    for (const char* existing : {"--overwrite", "--continue"}) {
+        EXPECT_EQ(run({"--device", sim.devicePath(), "--count", "1", existing, base}), 1)
+            << existing;
+        EXPECT_TRUE(QString::fromLocal8Bit(recorder.readAllStandardError()).contains("night.txt"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(base + ".txt").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(base + ".grf"));
+}
+
+// A start that fails for want of space takes back the files it made, so the next start, with
+// space again, is not refused for an earlier session that never was.
+TEST_F(VezhaRecordTest, aStartOnAFullDiskLeavesNoFilesSoTheNextStartRuns) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString disk = dir.file("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    const auto unmount =
+        qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    QFile filler(disk + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString full = disk + "/full";
+    EXPECT_EQ(run({"--device", sim.devicePath(), "--count", "1", full}), 1);
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains("full.txt")) << error;
+    EXPECT_FALSE(QFileInfo::exists(full + ".txt"));
+    EXPECT_FALSE(QFileInfo::exists(full + ".grf"));
+
+    ASSERT_TRUE(filler.remove());
+    EXPECT_EQ(run({"--device", sim.devicePath(), "--count", "1", full}), 0)
+        << textOf(recorder.readAllStandardError());
+    EXPECT_EQ(Cp1251TextFile::read(full + ".grf").lines.size(), 3);
 }
 
 // A lock file under the device's name, held by a live process. Only one the system keeps, from a
