@@ -393,5 +393,38 @@ const PlantedLock plantedLocks[] = {
 INSTANTIATE_TEST_SUITE_P(Locks, PlantedLockFile, ::testing::ValuesIn(plantedLocks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// How a recording is ended from outside: Ctrl+C, a service stopped, an SSH session that closes.
+// Its output goes to a pipe, as to a journal: each line arrives while it runs, not at the exit,
+// so a recorder killed outright still leaves its account.
+class StoppedBySignal : public VezhaRecordTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoppedBySignal, finishesTheReadingBeingWrittenAndSaysSo) {
+    const int signal = GetParam();
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    start({"--device", sim.devicePath(), base});
+
+    QByteArray out;
+    QElapsedTimer since;
+    since.start();
+    while (!out.contains('\n') && since.elapsed() < 2000 && recorder.waitForReadyRead(100))
+        out += recorder.readAllStandardOutput();
+    EXPECT_TRUE(out.contains(QStringLiteral("Запис з ").toLocal8Bit()))
+        << "within " << since.elapsed() << " ms: " << textOf(out);
+    EXPECT_EQ(recorder.state(), QProcess::Running);
+
+    ASSERT_TRUE(waitUntil([&] { return records() >= 2; }));
+    EXPECT_EQ(stopWith(signal), 0);
+    expectWholeAndAlike(session());
+    out += recorder.readAllStandardOutput();
+    const QString name = QString::fromLatin1(::sigabbrev_np(signal));
+    EXPECT_TRUE(QString::fromLocal8Bit(out).contains(
+        QStringLiteral("Запис завершено (SIG%1): записано показів: %2").arg(name).arg(records())))
+        << textOf(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
+
 } // namespace
 } // namespace vezha
