@@ -40,8 +40,8 @@ Recorder::Recorder(Parts parts, QObject* parent)
     statusTimer_.setInterval(1s);
     runningTimer_.setSingleShot(true);
     connect(&statusTimer_, &QTimer::timeout, this, &Recorder::refreshStatus);
-    connect(&runningTimer_, &QTimer::timeout, this,
-            [this] { stop(QStringLiteral("минув заданий час")); });
+    runningTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&runningTimer_, &QTimer::timeout, this, &Recorder::spanEnded);
 }
 
 Recorder::~Recorder() = default;
@@ -80,8 +80,10 @@ std::optional<Recorder::StartFailure> Recorder::start() {
     running_ = true;
     loop_->start();
     statusTimer_.start();
-    if (options.running)
+    if (options.running) {
+        ticksDue_ = int(*options.running / options.interval);
         runningTimer_.start(*options.running);
+    }
 
     const QString device = options.device.isEmpty()
                                ? QStringLiteral("%1 (%2)").arg(options.port, devicePath)
@@ -125,7 +127,35 @@ void Recorder::connectionChanged(bool lost) {
     updateState();
 }
 
+// A recording "for" a span holds every reading due within it, the one due at its very end too:
+// the span's timer and the record timer run apart, so whichever of the two comes last ends it.
+void Recorder::spanEnded() {
+    if (ticksDue_ && ticks_ < *ticksDue_ && !spanOver_) {
+        spanOver_ = true;
+        // The last tick is a moment away; should it never come, nothing is waited for beyond an
+        // interval.
+        runningTimer_.start(p_.options.interval);
+        return;
+    }
+    stop(spanText());
+}
+
+QString Recorder::spanText() {
+    return QStringLiteral("минув заданий час");
+}
+
 void Recorder::recordTick() {
+    if (ticksDue_ && ticks_ >= *ticksDue_) {
+        stop(spanText()); // a tick past the span, before the span's timer
+        return;
+    }
+    ++ticks_;
+    recordReading();
+    if (spanOver_ && ticks_ >= *ticksDue_)
+        stop(spanText());
+}
+
+void Recorder::recordReading() {
     // An old value recorded with a new time would be a false reading: the gap shows instead.
     if (!loop_->admitReading())
         return;

@@ -58,6 +58,9 @@ private:
     void polled(bool newFrame);
     void connectionChanged(bool lost);
     void recordTick();
+    void recordReading();
+    void spanEnded();
+    static QString spanText();
     void updateState();
     void refreshStatus();
     void message(const QString& text);
@@ -72,6 +75,9 @@ private:
     RecorderStatus::State state_ = RecorderStatus::State::Reading;
     QString lastValue_;
     int written_ = 0;
+    int ticks_ = 0;               // of the record timer since the start
+    std::optional<int> ticksDue_; // within the span of --for
+    bool spanOver_ = false;       // and the tick due at its end is awaited
     bool fileErrorShown_ = false;
     bool running_ = false;
 };

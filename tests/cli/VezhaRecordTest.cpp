@@ -426,5 +426,47 @@ TEST_P(StoppedBySignal, finishesTheReadingBeingWrittenAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
 
+// --for takes every reading due within the span, the one due at its end too.
+struct Span {
+    const char* name;
+    const char* span;
+    const char* interval;
+    qsizetype readings;
+};
+
+void PrintTo(const Span& span, std::ostream* out) {
+    *out << span.name;
+}
+
+class RecordingForASpan : public VezhaRecordTest, public ::testing::WithParamInterface<Span> {};
+
+TEST_P(RecordingForASpan, holdsTheReadingDueAtItsEnd) {
+    const Span& c = GetParam();
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    ASSERT_EQ(run({"--device", sim.devicePath(), "--interval", c.interval, "--for", c.span, base}),
+              0)
+        << textOf(recorder.readAllStandardError());
+    const Session s = session();
+    if (c.readings == 0) {
+        EXPECT_TRUE(s.dataBytes.isEmpty());
+        EXPECT_EQ(s.logLines.size(), 3); // the day header and the headings
+    } else {
+        expectWholeAndAlike(s);
+        EXPECT_EQ(s.data.records.size(), c.readings);
+    }
+    EXPECT_TRUE(QString::fromLocal8Bit(recorder.readAllStandardOutput())
+                    .contains(QStringLiteral("минув заданий час")));
+}
+
+const Span spans[] = {
+    {"TenSecondsAtOne", "10s", "1s", 10},
+    {"FiveSecondsAtTwo", "5s", "2s", 2}, // the span ends between two ticks
+    {"ShorterThanTheInterval", "2s", "5s", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Spans, RecordingForASpan, ::testing::ValuesIn(spans),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace vezha
