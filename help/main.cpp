@@ -188,7 +188,7 @@ Rendezvous rendezvous() {
     return {dir.filePath(name + QStringLiteral(".lock")), dir.filePath(name), uid};
 #else
     // The temporary folder and the pipes' names are the user's own here.
-    QString user = qEnvironmentVariable("USERNAME");
+    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     user.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
     const QString name = QStringLiteral("vezha-help-") + user;
     return {QDir::temp().filePath(name + QStringLiteral(".lock")), name, std::nullopt};

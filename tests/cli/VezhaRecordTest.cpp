@@ -407,8 +407,10 @@ TEST_P(StoppedBySignal, finishesTheReadingBeingWrittenAndSaysSo) {
     QByteArray out;
     QElapsedTimer since;
     since.start();
-    while (!out.contains('\n') && since.elapsed() < 2000 && recorder.waitForReadyRead(100))
+    while (!out.contains('\n') && since.elapsed() < 2000) {
+        recorder.waitForReadyRead(100);
         out += recorder.readAllStandardOutput();
+    }
     EXPECT_TRUE(out.contains(QStringLiteral("Запис з ").toLocal8Bit()))
         << "within " << since.elapsed() << " ms: " << textOf(out);
     EXPECT_EQ(recorder.state(), QProcess::Running);
