@@ -12,6 +12,7 @@
 #include "SessionFiles.h"
 #include "StatusOutput.h"
 #include "TextFormats.h"
+#include "Ticker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 } // namespace
 
 Recorder::Recorder(Parts parts, QObject* parent)
-    : QObject(parent), p_(std::move(parts)),
+    : QObject(parent), p_(std::move(parts)), spanTimer_(*p_.clock.makeTicker(this)),
       loop_(std::make_unique<ReadingLoop>(ReadingLoop::Parts{p_.device, p_.clock, p_.environment})),
       files_(std::make_unique<SessionFiles>(p_.formats)) {
     loop_->setRecordInterval(p_.options.interval);
@@ -38,10 +39,9 @@ Recorder::Recorder(Parts parts, QObject* parent)
     connect(loop_.get(), &ReadingLoop::readingSkipped, this,
             [this] { message(ReadingStatusText::readingSkipped()); });
     statusTimer_.setInterval(1s);
-    runningTimer_.setSingleShot(true);
     connect(&statusTimer_, &QTimer::timeout, this, &Recorder::refreshStatus);
-    runningTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&runningTimer_, &QTimer::timeout, this, &Recorder::spanEnded);
+    spanTimer_.setPrecise(true);
+    connect(&spanTimer_, &Ticker::timeout, this, &Recorder::spanEnded);
 }
 
 Recorder::~Recorder() = default;
@@ -82,7 +82,8 @@ std::optional<Recorder::StartFailure> Recorder::start() {
     statusTimer_.start();
     if (options.running) {
         ticksDue_ = int(*options.running / options.interval);
-        runningTimer_.start(*options.running);
+        spanTimer_.setInterval(*options.running);
+        spanTimer_.start();
     }
 
     const QString device = options.device.isEmpty()
@@ -104,7 +105,7 @@ void Recorder::stop(const QString& why) {
     running_ = false;
     loop_->stop();
     statusTimer_.stop();
-    runningTimer_.stop();
+    spanTimer_.stop();
     refreshStatus();
     message(QStringLiteral("Запис завершено (%1): записано показів: %2").arg(why).arg(written_));
     p_.status.finish();
@@ -134,7 +135,7 @@ void Recorder::spanEnded() {
         spanOver_ = true;
         // The last tick is a moment away; should it never come, nothing is waited for beyond an
         // interval.
-        runningTimer_.start(p_.options.interval);
+        spanTimer_.setInterval(p_.options.interval);
         return;
     }
     stop(spanText());

@@ -18,6 +18,7 @@ class SerialDevice;
 class SessionFiles;
 class StatusOutput;
 class TextFormats;
+class Ticker;
 struct RecordOptions;
 
 // Records the pyrometer into a session's two files without a window, on the program's own
@@ -67,10 +68,12 @@ private:
     QString timeStamp() const;
 
     Parts p_;
+    // The span of --for, on the clock as the loop's timers are; made before them, so that when
+    // both are due at once a scripted clock ticks it first, as the system's may.
+    Ticker& spanTimer_;
     std::unique_ptr<ReadingLoop> loop_;
     std::unique_ptr<SessionFiles> files_;
     QTimer statusTimer_;
-    QTimer runningTimer_;
     std::chrono::steady_clock::time_point started_;
     RecorderStatus::State state_ = RecorderStatus::State::Reading;
     QString lastValue_;
