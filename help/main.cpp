@@ -1,13 +1,18 @@
 // The user guide of Вежа: a small window of its own, started from the main window's help menu.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTextBrowser>
 #include <QThread>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -134,22 +139,85 @@ const char* const guide = R"html(
 просить підтвердити закриття.</p>
 )html";
 
+#ifdef Q_OS_UNIX
+
+// Nobody but the user may write into `folder` or own it: the lock and the socket found there are
+// then the user's own. Whoever can plant them could otherwise take the request to come forward
+// and keep the guide from showing.
+bool isPrivateFolder(const QString& folder, uint uid) {
+    const QFileInfo info(folder);
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return info.isDir() && !info.isSymLink() && info.ownerId() == uid &&
+           !(info.permissions() & others);
+}
+
+// The user's id, as the owner of a file this program makes.
+std::optional<uint> ownUserId() {
+    QTemporaryFile probe(QDir::temp().filePath(QStringLiteral("vezha-help-XXXXXX")));
+    if (!probe.open())
+        return std::nullopt;
+    return QFileInfo(probe.fileName()).ownerId();
+}
+
+#endif
+
+// Where the lock and the socket of the one help window live: the user's private runtime folder,
+// or a folder of the user's own in the temporary folder; the names carry the user's id. Empty
+// when no such folder can be trusted: the guide then shows without looking for another one.
+struct Rendezvous {
+    QString lock;
+    QString socket;
+    std::optional<uint> owner; // whose the files found there must be
+};
+
+Rendezvous rendezvous() {
+#ifdef Q_OS_UNIX
+    const auto uid = ownUserId();
+    if (!uid)
+        return {};
+    const QString name = QStringLiteral("vezha-help-%1").arg(*uid);
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty()) {
+        folder = QDir::temp().filePath(name);
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (!isPrivateFolder(folder, *uid))
+        return {};
+    const QDir dir(folder);
+    return {dir.filePath(name + QStringLiteral(".lock")), dir.filePath(name), uid};
+#else
+    // The temporary folder and the pipes' names are the user's own here.
+    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    user.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
+    const QString name = QStringLiteral("vezha-help-") + user;
+    return {QDir::temp().filePath(name + QStringLiteral(".lock")), name, std::nullopt};
+#endif
+}
+
 // One help window however often the help is asked for: the first program holds a lock and
 // listens; a later one asks it to come to the front and ends.
 class SingleWindow {
 public:
-    explicit SingleWindow(QWidget& window)
-        : window_(window), lock_(QDir::temp().filePath(name() + QStringLiteral(".lock"))) {}
+    explicit SingleWindow(QWidget& window) : window_(window) {}
 
-    // False when another help program already shows the guide (and has been asked forward).
+    // False when another help program of the user already shows the guide (and has been asked
+    // forward).
     bool claim() {
-        lock_.setStaleLockTime(0); // a crashed holder's lock is taken over, not waited for
-        if (!lock_.tryLock(0)) {
+        if (where_.lock.isEmpty())
+            return true;
+        lock_ = std::make_unique<QLockFile>(where_.lock);
+        lock_->setStaleLockTime(0); // a crashed holder's lock is taken over, not waited for
+        if (!lock_->tryLock(0)) {
+            if (!ownedByUser(where_.lock))
+                return true;
             QLocalSocket first;
             for (int attempt = 0; attempt < 20; ++attempt) { // the first may still be starting
-                first.connectToServer(name());
-                if (first.waitForConnected(100))
-                    break;
+                if (ownedByUser(where_.socket)) {
+                    first.connectToServer(where_.socket);
+                    if (first.waitForConnected(100))
+                        break;
+                }
                 QThread::msleep(100);
             }
             if (first.state() == QLocalSocket::ConnectedState) {
@@ -160,8 +228,9 @@ public:
             // The holder does not answer: show the guide all the same.
             return true;
         }
-        QLocalServer::removeServer(name());
-        server_.listen(name());
+        QLocalServer::removeServer(where_.socket);
+        server_.setSocketOptions(QLocalServer::UserAccessOption);
+        server_.listen(where_.socket);
         QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
             while (QLocalSocket* other = server_.nextPendingConnection()) {
                 QObject::connect(other, &QLocalSocket::disconnected, other, &QObject::deleteLater);
@@ -174,14 +243,13 @@ public:
     }
 
 private:
-    static QString name() {
-        QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-        user.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
-        return QStringLiteral("vezha-help-") + user;
+    bool ownedByUser(const QString& path) const {
+        return !where_.owner || QFileInfo(path).ownerId() == *where_.owner;
     }
 
     QWidget& window_;
-    QLockFile lock_;
+    const Rendezvous where_ = rendezvous();
+    std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
 };
 

@@ -5,18 +5,22 @@
 #ifdef Q_OS_UNIX
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,33 +39,65 @@ OpenFailure failureOf(const QString& devicePath, int error) {
     return failure;
 }
 
-// The folders QSerialPort looks in for its "LCK..name" files, in its order, then the temporary
-// folder it falls back to.
+// The folders where the system keeps "LCK..name" files of serial devices. Folders any user may
+// write to (/tmp, /var/tmp) are left out: a file planted there would stop a recording.
 const QStringList& lockFolders() {
-    static const QStringList folders = [] {
-        QStringList list{"/var/lock", "/etc/locks", "/var/spool/locks",  "/var/spool/uucp",
-                         "/tmp",      "/var/tmp",   "/var/lock/lockdev", "/run/lock"};
-        const QString temp = QDir::tempPath();
-        if (!list.contains(temp))
-            list.append(temp);
-        return list;
-    }();
+    static const QStringList folders{QStringLiteral("/run/lock"), QStringLiteral("/var/lock")};
     return folders;
+}
+
+// Whether the user `uid` could open the device: root, its owner, or a member of its group. Only
+// such a user's lock file can stand for a program that holds the device.
+bool couldOpen(uid_t uid, const struct stat& device) {
+    if (uid == 0 || uid == device.st_uid)
+        return true;
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    QByteArray buffer(size > 0 ? size : 16384, Qt::Uninitialized);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), size_t(buffer.size()), &found) != 0 || !found)
+        return false;
+    if (entry.pw_gid == device.st_gid)
+        return true;
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    while (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+        if (count <= int(groups.size())) // no growth asked for: give up
+            return false;
+        groups.resize(size_t(count));
+    }
+    groups.resize(size_t(count));
+    return std::find(groups.begin(), groups.end(), device.st_gid) != groups.end();
 }
 
 // Whether a program built on QSerialPort holds the device: it names its lock file after the
 // device path without "/dev/", slashes turned into underscores, and writes its process id on
-// the first line. A file whose process is gone, or that names none, holds nothing.
+// the first line. A file whose process is gone, or that names none, holds nothing; nor does one
+// that is no plain file, or whose owner could not open the device. The lock on the open device
+// itself (below) is what keeps another copy of this program out.
 bool heldByLockFile(const QString& devicePath) {
+    struct stat device {};
+    if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0)
+        return false; // the open that follows says why
     QString name = devicePath.startsWith(QLatin1String("/dev/")) ? devicePath.mid(5) : devicePath;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.prepend(QLatin1String("/LCK.."));
     for (const QString& folder : lockFolders()) {
-        QFile lock(folder + name);
-        if (!lock.open(QIODevice::ReadOnly))
+        const QByteArray path = QFile::encodeName(folder + name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat lock {};
+        char text[32] = {};
+        const bool trusted =
+            ::fstat(fd, &lock) == 0 && S_ISREG(lock.st_mode) && couldOpen(lock.st_uid, device);
+        const ssize_t read = trusted ? ::read(fd, text, sizeof text - 1) : -1;
+        ::close(fd);
+        if (read <= 0)
             continue;
         bool isNumber = false;
-        const qint64 pid = lock.readLine(32).trimmed().toLongLong(&isNumber);
+        const qint64 pid =
+            QByteArray(text, read).split('\n').value(0).trimmed().toLongLong(&isNumber);
         if (isNumber && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
             return true;
     }

@@ -7,7 +7,8 @@ namespace vezha {
 // The serial device on Linux and other Unix systems, straight on the terminal interface. It is
 // reopened ten times a second, so it takes no lock file of its own: an advisory lock on the
 // device and the terminal's exclusive mode keep a second reader out, and a lock file left by a
-// program built on QSerialPort is honoured.
+// program built on QSerialPort is honoured where the system keeps them (/run/lock), when its
+// owner could open the device.
 class PosixSerialDevice final : public SerialDevice {
 public:
     PosixSerialDevice() = default;

@@ -13,6 +13,7 @@
 #include "SessionFiles.h"
 #include "StatusOutput.h"
 #include "TextFormats.h"
+#include "Ticker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +27,7 @@ using namespace std::chrono_literals;
 } // namespace
 
 Recorder::Recorder(Parts parts, QObject* parent)
-    : QObject(parent), p_(std::move(parts)),
+    : QObject(parent), p_(std::move(parts)), spanTimer_(*p_.clock.makeTicker(this)),
       loop_(std::make_unique<ReadingLoop>(ReadingLoop::Parts{p_.device, p_.clock, p_.environment})),
       files_(std::make_unique<SessionFiles>(p_.formats)) {
     loop_->setRecordInterval(p_.options.interval);
@@ -40,10 +41,9 @@ Recorder::Recorder(Parts parts, QObject* parent)
     connect(loop_.get(), &ReadingLoop::readingSkipped, this,
             [this] { message(ReadingStatusText::readingSkipped()); });
     statusTimer_.setInterval(1s);
-    runningTimer_.setSingleShot(true);
     connect(&statusTimer_, &QTimer::timeout, this, &Recorder::refreshStatus);
-    connect(&runningTimer_, &QTimer::timeout, this,
-            [this] { stop(QStringLiteral("минув заданий час")); });
+    spanTimer_.setPrecise(true);
+    connect(&spanTimer_, &Ticker::timeout, this, &Recorder::spanEnded);
     if (p_.publisher) {
         connect(p_.publisher, &ReadingPublisher::message, this, &Recorder::message);
         connect(p_.publisher, &ReadingPublisher::statusChanged, this, &Recorder::refreshStatus);
@@ -55,12 +55,13 @@ Recorder::~Recorder() = default;
 std::optional<Recorder::StartFailure> Recorder::start() {
     const RecordOptions& options = p_.options;
     const QString& base = options.baseName;
-    if (options.existing == RecordOptions::Existing::Refuse && SessionFiles::anyExists(base)) {
+    const QStringList existing = SessionFiles::existing(base);
+    if (options.existing == RecordOptions::Existing::Refuse && !existing.isEmpty()) {
         return StartFailure{
-            2, QStringLiteral("vezha-record: файли сесії «%1» уже існують (%2, %3). Нічого не "
+            2, QStringLiteral("vezha-record: файли сесії «%1» уже існують (%2). Нічого не "
                               "змінено.\nДодайте --continue, щоб дописувати до них, або "
                               "--overwrite, щоб почати їх наново.")
-                   .arg(base, SessionFileNames::log(base), SessionFileNames::data(base))};
+                   .arg(base, existing.join(QStringLiteral(", ")))};
     }
 
     const QString devicePath = options.device.isEmpty()
@@ -87,8 +88,11 @@ std::optional<Recorder::StartFailure> Recorder::start() {
     if (p_.publisher)
         p_.publisher->start();
     statusTimer_.start();
-    if (options.running)
-        runningTimer_.start(*options.running);
+    if (options.running) {
+        ticksDue_ = int(*options.running / options.interval);
+        spanTimer_.setInterval(*options.running);
+        spanTimer_.start();
+    }
 
     const QString device = options.device.isEmpty()
                                ? QStringLiteral("%1 (%2)").arg(options.port, devicePath)
@@ -109,7 +113,7 @@ void Recorder::stop(const QString& why) {
     running_ = false;
     loop_->stop();
     statusTimer_.stop();
-    runningTimer_.stop();
+    spanTimer_.stop();
     if (p_.publisher)
         p_.publisher->finish();
     refreshStatus();
@@ -136,7 +140,35 @@ void Recorder::connectionChanged(bool lost) {
     updateState();
 }
 
+// A recording "for" a span holds every reading due within it, the one due at its very end too:
+// the span's timer and the record timer run apart, so whichever of the two comes last ends it.
+void Recorder::spanEnded() {
+    if (ticksDue_ && ticks_ < *ticksDue_ && !spanOver_) {
+        spanOver_ = true;
+        // The last tick is a moment away; should it never come, nothing is waited for beyond an
+        // interval.
+        spanTimer_.setInterval(p_.options.interval);
+        return;
+    }
+    stop(spanText());
+}
+
+QString Recorder::spanText() {
+    return QStringLiteral("минув заданий час");
+}
+
 void Recorder::recordTick() {
+    if (ticksDue_ && ticks_ >= *ticksDue_) {
+        stop(spanText()); // a tick past the span, before the span's timer
+        return;
+    }
+    ++ticks_;
+    recordReading();
+    if (spanOver_ && ticks_ >= *ticksDue_)
+        stop(spanText());
+}
+
+void Recorder::recordReading() {
     // An old value recorded with a new time would be a false reading: the gap shows instead.
     if (!loop_->admitReading())
         return;

@@ -19,6 +19,7 @@ class SerialDevice;
 class SessionFiles;
 class StatusOutput;
 class TextFormats;
+class Ticker;
 struct RecordOptions;
 
 // Records the pyrometer into a session's two files without a window, on the program's own
@@ -61,6 +62,9 @@ private:
     void polled(bool newFrame);
     void connectionChanged(bool lost);
     void recordTick();
+    void recordReading();
+    void spanEnded();
+    static QString spanText();
     void updateState();
     void publishState();
     void refreshStatus();
@@ -68,14 +72,19 @@ private:
     QString timeStamp() const;
 
     Parts p_;
+    // The span of --for, on the clock as the loop's timers are; made before them, so that when
+    // both are due at once a scripted clock ticks it first, as the system's may.
+    Ticker& spanTimer_;
     std::unique_ptr<ReadingLoop> loop_;
     std::unique_ptr<SessionFiles> files_;
     QTimer statusTimer_;
-    QTimer runningTimer_;
     std::chrono::steady_clock::time_point started_;
     RecorderStatus::State state_ = RecorderStatus::State::Reading;
     QString lastValue_;
     int written_ = 0;
+    int ticks_ = 0;               // of the record timer since the start
+    std::optional<int> ticksDue_; // within the span of --for
+    bool spanOver_ = false;       // and the tick due at its end is awaited
     bool fileErrorShown_ = false;
     bool running_ = false;
 };

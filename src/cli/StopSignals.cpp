@@ -47,11 +47,15 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // The terminal of a closing SSH session hangs up: the reading being written is finished and
+    // the files stay whole, as for SIGTERM.
+    ::sigaction(SIGHUP, &action, nullptr);
 }
 
 StopSignals::~StopSignals() {
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
     delete notifier_;
     for (int& fd : signalSocket) {
         if (fd >= 0)
@@ -64,7 +68,10 @@ void StopSignals::readSignal() {
     char byte = 0;
     if (::read(signalSocket[1], &byte, 1) != 1)
         return;
-    emit stopRequested(byte == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM"));
+    const QString what = byte == SIGINT   ? QStringLiteral("SIGINT")
+                         : byte == SIGHUP ? QStringLiteral("SIGHUP")
+                                          : QStringLiteral("SIGTERM");
+    emit stopRequested(what);
 }
 
 bool standardOutputIsTerminal() {

@@ -6,8 +6,8 @@ class QSocketNotifier;
 
 namespace vezha {
 
-// Turns SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break and closing the console) into a Qt
-// signal delivered through the event loop, so that the reading being written is finished first.
+// Turns SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C, Ctrl+Break and closing the console) into a
+// Qt signal delivered through the event loop, so that the reading being written is finished first.
 // One instance at a time.
 class StopSignals : public QObject {
     Q_OBJECT

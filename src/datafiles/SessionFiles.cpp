@@ -5,6 +5,7 @@
 #include "SessionFileNames.h"
 #include "TextFormats.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,9 +13,63 @@ namespace vezha {
 
 using namespace Cp1251TextFile;
 
+namespace {
+
+// A name is taken by a file, and also by a link that leads nowhere: writing through it would
+// make a file wherever the link points.
+bool taken(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
 bool SessionFiles::anyExists(const QString& baseName) {
-    return QFileInfo::exists(SessionFileNames::log(baseName)) ||
-           QFileInfo::exists(SessionFileNames::data(baseName));
+    return !existing(baseName).isEmpty();
+}
+
+QStringList SessionFiles::existing(const QString& baseName) {
+    QStringList names;
+    for (const QString& name :
+         {SessionFileNames::log(baseName), SessionFileNames::data(baseName)}) {
+        if (taken(name))
+            names << name;
+    }
+    return names;
+}
+
+std::optional<FileError> SessionFiles::createIfMissing(const QString& fileName,
+                                                       QStringList& created) {
+    // A file that is there was refused or agreed to before; it is written as it is.
+    if (QFileInfo::exists(fileName))
+        return std::nullopt;
+    // Made here and nowhere else: the name must be free, and a link in its place (even one that
+    // leads nowhere) is not followed.
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const QFileInfo link(fileName);
+        const QString reason =
+            link.isSymLink()
+                ? QStringLiteral("на місці файлу посилання на «%1», якого немає; за посиланням "
+                                 "файл не створюється")
+                      .arg(QDir::toNativeSeparators(link.symLinkTarget()))
+                : file.errorString();
+        return FileError::of(FileError::Operation::Write, fileName, reason);
+    }
+    file.close();
+    created << fileName;
+    return std::nullopt;
+}
+
+std::optional<FileError> SessionFiles::undoCreated(std::optional<FileError> failure,
+                                                   const QStringList& created) {
+    // A session that did not start leaves no files behind, which the next start would take for
+    // an earlier session's.
+    if (failure) {
+        for (const QString& name : created)
+            QFile::remove(name);
+    }
+    return failure;
 }
 
 std::optional<FileError> SessionFiles::writeLogHeader(QDate today) {
@@ -28,14 +83,31 @@ std::optional<FileError> SessionFiles::writeLogHeader(QDate today) {
 
 std::optional<FileError> SessionFiles::create(const QString& baseName, QDate today) {
     baseName_ = baseName;
-    if (auto failure = writeLogHeader(today))
-        return failure;
-    return write(SessionFileNames::data(baseName_), {}, Mode::Truncate, Sync::Durable);
+    const QString data = SessionFileNames::data(baseName_);
+    QStringList created;
+    auto failure = createIfMissing(SessionFileNames::log(baseName_), created);
+    if (!failure)
+        failure = createIfMissing(data, created);
+    if (!failure)
+        failure = writeLogHeader(today);
+    if (!failure)
+        failure = write(data, {}, Mode::Truncate, Sync::Durable);
+    return undoCreated(std::move(failure), created);
 }
 
 std::optional<FileError> SessionFiles::resume(const QString& baseName, QDate today) {
     baseName_ = baseName;
     logDate_ = QDate();
+    QStringList created;
+    auto failure = createIfMissing(SessionFileNames::log(baseName_), created);
+    if (!failure)
+        failure = createIfMissing(SessionFileNames::data(baseName_), created);
+    if (!failure)
+        failure = continueFiles(today);
+    return undoCreated(std::move(failure), created);
+}
+
+std::optional<FileError> SessionFiles::continueFiles(QDate today) {
     const QFileInfo log(SessionFileNames::log(baseName_));
     if (!log.exists() || log.size() == 0) {
         if (auto failure = writeLogHeader(today))

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vezha {
@@ -18,16 +19,21 @@ class SessionFiles {
 public:
     explicit SessionFiles(const TextFormats& formats) : formats_(formats) {}
 
-    // Either file of `baseName` exists.
+    // Either file of `baseName` exists; a link in a file's place counts, even one that leads
+    // nowhere.
     static bool anyExists(const QString& baseName);
+    // The names of those that exist, as anyExists counts them.
+    static QStringList existing(const QString& baseName);
 
     // Creates both files, or empties existing ones: the log starts with the day header of
-    // `today` and the two headings, the data file is left empty.
+    // `today` and the two headings, the data file is left empty. A file that is not there is
+    // made new, never through a link in its place; what a failed call made is removed again.
     std::optional<FileError> create(const QString& baseName, QDate today);
     // Goes on with the files an earlier run left: readings are appended after what they hold. A
     // missing file is created as `create` would; a piece of a record that an interrupted run left
     // at the data file's end is cut off, so that the records after it read back. The log's next
-    // reading takes a day header unless the log's last one is of its date.
+    // reading takes a day header unless the log's last one is of its date. Missing files are
+    // made, and removed after a failure, as by `create`.
     std::optional<FileError> resume(const QString& baseName, QDate today);
 
     // Appends one reading: a sample line to the log, after a day header when `date` differs from
@@ -41,6 +47,10 @@ public:
     QDate logDate() const { return logDate_; }
 
 private:
+    static std::optional<FileError> createIfMissing(const QString& fileName, QStringList& created);
+    static std::optional<FileError> undoCreated(std::optional<FileError> failure,
+                                                const QStringList& created);
+    std::optional<FileError> continueFiles(QDate today);
     std::optional<FileError> writeLogHeader(QDate today);
     std::optional<QDate> lastLogDay() const;
     std::optional<FileError> cutIncompleteRecord() const;

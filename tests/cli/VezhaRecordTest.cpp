@@ -12,17 +12,22 @@
 #include "TextFormats.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace vezha {
 namespace {
@@ -157,6 +162,9 @@ TEST_F(VezhaRecordTest, existingSessionFilesAreRefusedWithExitTwoAndLeftAsTheyWe
     EXPECT_TRUE(error.contains("--continue") && error.contains("--overwrite")) << error;
     EXPECT_EQ(bytesOf(base + ".txt"), before);
     EXPECT_FALSE(QFileInfo::exists(base + ".grf"));
+    // Only the file that is there is named.
+    EXPECT_TRUE(error.contains("night.txt")) << error;
+    EXPECT_FALSE(error.contains("night.grf")) << error;
 }
 
 TEST_F(VezhaRecordTest, aPortThatDoesNotOpenAtStartExitsOneWithTheProgramsReason) {
@@ -272,6 +280,209 @@ TEST_F(VezhaRecordTest, aCountedRunEndsByItselfAndContinuingAppendsToItsFiles) {
     EXPECT_EQ(s.data.records.size(), 3);
     EXPECT_EQ(s.logLines.count(RecordLines::logHeading1()), 1);
 }
+
+// A link planted under a session's name must not make the recorder write wherever it points.
+TEST_F(VezhaRecordTest, aLinkInPlaceOfASessionFileIsNeitherFollowedNorReplaced) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString target = dir.file("elsewhere.txt");
+    ASSERT_TRUE(QFile::link(target, base + ".txt"));
+
+    EXPECT_EQ(run({"--device", sim.devicePath(), "--count", "1", base}), 2);
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains("night.txt") && !error.contains("night.grf")) << error;
+    for (const char* existing : {"--overwrite", "--continue"}) {
+        EXPECT_EQ(run({"--device", sim.devicePath(), "--count", "1", existing, base}), 1)
+            << existing;
+        EXPECT_TRUE(QString::fromLocal8Bit(recorder.readAllStandardError()).contains("night.txt"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(base + ".txt").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(base + ".grf"));
+}
+
+// A start that fails for want of space takes back the files it made, so the next start, with
+// space again, is not refused for an earlier session that never was.
+TEST_F(VezhaRecordTest, aStartOnAFullDiskLeavesNoFilesSoTheNextStartRuns) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString disk = dir.file("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    const auto unmount =
+        qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    QFile filler(disk + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString full = disk + "/full";
+    EXPECT_EQ(run({"--device", sim.devicePath(), "--count", "1", full}), 1);
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains("full.txt")) << error;
+    EXPECT_FALSE(QFileInfo::exists(full + ".txt"));
+    EXPECT_FALSE(QFileInfo::exists(full + ".grf"));
+
+    ASSERT_TRUE(filler.remove());
+    EXPECT_EQ(run({"--device", sim.devicePath(), "--count", "1", full}), 0)
+        << textOf(recorder.readAllStandardError());
+    EXPECT_EQ(Cp1251TextFile::read(full + ".grf").lines.size(), 3);
+}
+
+// A lock file under the device's name, held by a live process. Only one the system keeps, from a
+// user who could open the device, stands for a program that holds it: any user may write to
+// /var/tmp or /run/lock, and a file planted there must not stop a recording.
+struct PlantedLock {
+    const char* name;
+    const char* folder;
+    bool byAnotherUser; // else by root, as the recorder
+    bool holdsThePort;
+};
+void PrintTo(const PlantedLock& lock, std::ostream* out) {
+    *out << lock.name;
+}
+
+class PlantedLockFile : public VezhaRecordTest, public ::testing::WithParamInterface<PlantedLock> {
+protected:
+    QProcess holder; // the live process the file names
+    QString lockFile;
+
+    void TearDown() override {
+        holder.kill();
+        holder.waitForFinished(5000);
+        if (!lockFile.isEmpty())
+            QFile::remove(lockFile);
+        VezhaRecordTest::TearDown();
+    }
+};
+
+TEST_P(PlantedLockFile, holdsThePortOnlyWhenTheSystemKeepsItForAUserOfTheDevice) {
+    const PlantedLock& c = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting a file as another user needs root";
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    lockFile = QString(c.folder) + "/LCK.." + sim.devicePath().mid(5).replace('/', '_');
+    ASSERT_FALSE(QFileInfo::exists(lockFile)) << lockFile.toStdString();
+
+    // The process writes its own id into the file, then lives on as `sleep`.
+    const QStringList plant{"sh", "-c", "echo $$ > \"$0\"; exec sleep 120", lockFile};
+    if (c.byAnotherUser) {
+        holder.start("setpriv",
+                     QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"} +
+                         plant);
+    } else {
+        holder.start(plant.first(), plant.mid(1));
+    }
+    ASSERT_TRUE(holder.waitForStarted(10'000)) << holder.errorString().toStdString();
+    if (!waitUntil([&] { return bytesOf(lockFile).trimmed().toLongLong() == holder.processId(); },
+                   10s))
+        GTEST_SKIP() << "cannot run a process as another user here: "
+                     << textOf(holder.readAllStandardError());
+    ASSERT_EQ(QFileInfo(lockFile).ownerId(), c.byAnotherUser ? 65534u : 0u);
+
+    const int exitCode = run({"--device", sim.devicePath(), "--count", "2", base});
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    if (c.holdsThePort) {
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_TRUE(error.contains(QStringLiteral("зайнятий"))) << error;
+    } else {
+        EXPECT_EQ(exitCode, 0) << error;
+        EXPECT_EQ(records(), 2);
+    }
+}
+
+const PlantedLock plantedLocks[] = {
+    {"byAnotherUserInVarTmp", "/var/tmp", true, false},
+    {"byAnotherUserInRunLock", "/run/lock", true, false},
+    {"byRootInVarTmp", "/var/tmp", false, false},
+    {"byRootInRunLock", "/run/lock", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Locks, PlantedLockFile, ::testing::ValuesIn(plantedLocks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How a recording is ended from outside: Ctrl+C, a service stopped, an SSH session that closes.
+// Its output goes to a pipe, as to a journal: each line arrives while it runs, not at the exit,
+// so a recorder killed outright still leaves its account.
+class StoppedBySignal : public VezhaRecordTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoppedBySignal, finishesTheReadingBeingWrittenAndSaysSo) {
+    const int signal = GetParam();
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    start({"--device", sim.devicePath(), base});
+
+    QByteArray out;
+    QElapsedTimer since;
+    since.start();
+    while (!out.contains('\n') && since.elapsed() < 2000) {
+        recorder.waitForReadyRead(100);
+        out += recorder.readAllStandardOutput();
+    }
+    EXPECT_TRUE(out.contains(QStringLiteral("Запис з ").toLocal8Bit()))
+        << "within " << since.elapsed() << " ms: " << textOf(out);
+    EXPECT_EQ(recorder.state(), QProcess::Running);
+
+    ASSERT_TRUE(waitUntil([&] { return records() >= 2; }));
+    EXPECT_EQ(stopWith(signal), 0);
+    expectWholeAndAlike(session());
+    out += recorder.readAllStandardOutput();
+    const QString name = QString::fromLatin1(::sigabbrev_np(signal));
+    EXPECT_TRUE(QString::fromLocal8Bit(out).contains(
+        QStringLiteral("Запис завершено (SIG%1): записано показів: %2").arg(name).arg(records())))
+        << textOf(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
+
+// --for takes every reading due within the span, the one due at its end too.
+struct Span {
+    const char* name;
+    const char* span;
+    const char* interval;
+    qsizetype readings;
+};
+
+void PrintTo(const Span& span, std::ostream* out) {
+    *out << span.name;
+}
+
+class RecordingForASpan : public VezhaRecordTest, public ::testing::WithParamInterface<Span> {};
+
+TEST_P(RecordingForASpan, holdsTheReadingDueAtItsEnd) {
+    const Span& c = GetParam();
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    ASSERT_EQ(run({"--device", sim.devicePath(), "--interval", c.interval, "--for", c.span, base}),
+              0)
+        << textOf(recorder.readAllStandardError());
+    const Session s = session();
+    if (c.readings == 0) {
+        EXPECT_TRUE(s.dataBytes.isEmpty());
+        EXPECT_EQ(s.logLines.size(), 3); // the day header and the headings
+    } else {
+        expectWholeAndAlike(s);
+        EXPECT_EQ(s.data.records.size(), c.readings);
+    }
+    EXPECT_TRUE(QString::fromLocal8Bit(recorder.readAllStandardOutput())
+                    .contains(QStringLiteral("минув заданий час")));
+}
+
+const Span spans[] = {
+    {"TenSecondsAtOne", "10s", "1s", 10},
+    {"FiveSecondsAtTwo", "5s", "2s", 2}, // the span ends between two ticks
+    {"ShorterThanTheInterval", "2s", "5s", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Spans, RecordingForASpan, ::testing::ValuesIn(spans),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vezha

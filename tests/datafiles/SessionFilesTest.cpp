@@ -8,6 +8,9 @@
 #include "TextFormats.h"
 
 #include "Cp1251Codec.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace vezha;
@@ -87,6 +90,49 @@ TEST_P(ContinuingSessionFiles, appendAfterWhatAnEarlierRunLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Leftovers, ContinuingSessionFiles, ::testing::ValuesIn(leftovers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Something already in one file's place that cannot be written as a session file: a link that
+// leads nowhere (planted so that the session writes a file where the link points), or a folder.
+// The session does not start, nothing is made through the link, and the other file, made by the
+// call, is gone again, so that the next start is not refused for it.
+struct Obstacle {
+    const char* name;
+    const char* suffix;
+    bool link; // else a folder
+    bool continuing;
+};
+void PrintTo(const Obstacle& o, std::ostream* out) {
+    *out << o.name;
+}
+
+class BlockedSessionFiles : public SessionFilesTest,
+                            public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(BlockedSessionFiles, startNoSessionAndLeaveNothingBehind) {
+    const Obstacle& o = GetParam();
+    const QString blocked = base + o.suffix;
+    const QString other = base + (QString(o.suffix) == ".txt" ? ".grf" : ".txt");
+    const QString target = dir.file("target");
+    ASSERT_TRUE(o.link ? QFile::link(target, blocked) : QDir().mkdir(blocked));
+    EXPECT_EQ(SessionFiles::existing(base), QStringList{blocked});
+
+    const auto failure = o.continuing ? files.resume(base, dec16) : files.create(base, dec16);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->fileName, blocked);
+    EXPECT_FALSE(QFileInfo::exists(target)) << "a file was made through the link";
+    EXPECT_FALSE(QFileInfo::exists(other)) << "left behind by a failed start";
+    EXPECT_TRUE(o.link ? QFileInfo(blocked).isSymLink() : QFileInfo(blocked).isDir());
+}
+
+const Obstacle obstacles[] = {
+    {"linkAtTheLog", ".txt", true, false},
+    {"linkAtTheDataFile", ".grf", true, false},
+    {"linkAtTheDataFileWhenContinuing", ".grf", true, true},
+    {"folderAtTheDataFile", ".grf", false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, BlockedSessionFiles, ::testing::ValuesIn(obstacles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -213,6 +213,19 @@ TEST_F(RecordingSessionTest, aSessionFileThatCannotBeCreatedIsReportedAndNothing
     EXPECT_TRUE(session.baseName().isEmpty()); // the next press asks for a name again
 }
 
+// A link planted under the name, leading to no file: the session is not set up through it.
+TEST_F(RecordingSessionTest, aLinkInPlaceOfASessionFileIsNotFollowedAndNothingStarts) {
+    const QString target = dir.filePath("elsewhere");
+    ASSERT_TRUE(QFile::link(target, base() + ".grf"));
+    prompts.saveAnswers.enqueue(base());
+    session.dataPressed();
+    ASSERT_EQ(prompts.count("error:"), 1);
+    EXPECT_TRUE(prompts.asked.last().contains(".grf")) << prompts.asked.last();
+    EXPECT_FALSE(loop.Timer3.isActive());
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(base() + ".txt")); // made by the failed set-up, and taken back
+}
+
 TEST_F(RecordingSessionTest, aFailingRecordStepIsReportedOncePerRunOfFailuresAndResumes) {
     const QString folder = dir.filePath("session");
     ASSERT_TRUE(QDir().mkpath(folder));
