@@ -3,6 +3,7 @@
 #include "Cp1251TextFile.h"
 #include "DateSeparatorRule.h"
 #include "LocaleFormats.h"
+#include "PseudoTerminal.h"
 #include "PyrometerSimulator.h"
 #include "QtPrinters.h"
 #include "RecordLines.h"
@@ -21,12 +22,16 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <random>
 #include <string>
 #include <sys/mount.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vezha {
@@ -262,6 +267,44 @@ TEST_F(VezhaRecordTest, aSilentDeviceAddsNoReadingsUntilItSendsAgain) {
     // A start slowed down by a loaded machine may add a run of its own.
     EXPECT_GE(out.count(QStringLiteral("  пірометр не надсилає даних\n")), 1) << out;
     EXPECT_GE(out.count(QStringLiteral("Показ не записано")), 1) << out;
+}
+
+// A pyrometer on a line that picks up noise: bursts of random bytes between its frames never
+// become readings, and the status says what is going on while they last.
+TEST_F(VezhaRecordTest, noiseOnTheLineIsNeverRecorded) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isValid());
+    ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
+    std::atomic<bool> writing = true;
+    std::thread writer([&] {
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> anyByte(0, 255);
+        const auto started = std::chrono::steady_clock::now();
+        const char frame1234[] = {0x10, 0x24, 0x3D, 0x42};
+        while (writing) {
+            // A second of noise, then a clean second, in turn.
+            const bool burst = (std::chrono::steady_clock::now() - started) / 1s % 2 == 1;
+            QByteArray bytes(frame1234, 4);
+            for (int i = 0; burst && i < 12; ++i)
+                bytes += char(anyByte(random));
+            pty.write(bytes);
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    const auto stopWriter = qScopeGuard([&] {
+        writing = false;
+        writer.join();
+    });
+
+    ASSERT_EQ(run({"--device", pty.slavePath(), "--for", "6s", base}), 0)
+        << recorder.readAllStandardError().toStdString();
+    const Session s = session();
+    expectWholeAndAlike(s);
+    EXPECT_GE(s.data.records.size(), 3);
+    for (const DataRecord& r : s.data.records)
+        EXPECT_EQ(r.value, 1234);
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_GE(out.count(QStringLiteral("  перешкоди на лінії\n")), 1) << out;
 }
 
 // A service restarted in the night goes on with the same files: no second header, and the
