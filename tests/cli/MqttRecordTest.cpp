@@ -10,6 +10,7 @@
 #include "ReferenceDataFileReader.h"
 #include "TempDir.h"
 #include "TextFormats.h"
+#include "WaitUntil.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -98,17 +99,6 @@ protected:
         for (const DataRecord& r : records)
             readings << expectedTime(r) + ' ' + QString::number(r.value) + " night";
         return readings;
-    }
-    static bool waitUntil(const std::function<bool()>& condition,
-                          std::chrono::milliseconds deadline = 30s) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!condition()) {
-            if (waited.elapsed() > deadline.count())
-                return false;
-            QThread::msleep(50);
-        }
-        return true;
     }
     // What the recorder printed since the last call; waits a moment for more.
     QString output() {

@@ -11,6 +11,7 @@
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TextFormats.h"
+#include "WaitUntil.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -92,18 +93,6 @@ protected:
     }
     qsizetype records() const { return session().data.records.size(); }
 
-    // Waits for a condition, with a deadline generous enough for a loaded machine.
-    static bool waitUntil(const std::function<bool()>& condition,
-                          std::chrono::milliseconds deadline = 30s) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!condition()) {
-            if (waited.elapsed() > deadline.count())
-                return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
     static QByteArray bytesOf(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
