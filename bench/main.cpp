@@ -278,17 +278,25 @@ int recordMode(const QString& dataFile, int records, const QString& folder, cons
     return 0;
 }
 
-// Child: Вежа reading the simulated pyrometer on COM1 for half a minute, as after a press of the
-// data button with the longest record interval; its CPU time as a share of one core.
-int readingMode() {
-    QProcess sim;
+// The simulated pyrometer sending 1000 on a pseudo-terminal of its own; that terminal's path, or
+// nothing when it did not start.
+QString startSimulator(QProcess& sim) {
     sim.start(QStringLiteral(VEZHA_SIM_PATH),
               {QStringLiteral("--pty"), QStringLiteral("--value"), QStringLiteral("1000")});
     if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
         std::fprintf(stderr, "the simulator did not start\n");
-        return 1;
+        return {};
     }
-    const QString pty = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
+// Child: Вежа reading the simulated pyrometer on COM1 for half a minute, as after a press of the
+// data button with the longest record interval; its CPU time as a share of one core.
+int readingMode() {
+    QProcess sim;
+    const QString pty = startSimulator(sim);
+    if (pty.isEmpty())
+        return 1;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VEZHA_COM1"), pty);
 
@@ -325,13 +333,9 @@ int readingMode() {
 // publishing costs.
 int recorderReadingMode() {
     QProcess sim;
-    sim.start(QStringLiteral(VEZHA_SIM_PATH),
-              {QStringLiteral("--pty"), QStringLiteral("--value"), QStringLiteral("1000")});
-    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "the simulator did not start\n");
+    const QString pty = startSimulator(sim);
+    if (pty.isEmpty())
         return 1;
-    }
-    const QString pty = QString::fromLocal8Bit(sim.readLine()).trimmed();
     QTemporaryDir folder;
     const auto wait = [](int milliseconds) {
         QEventLoop loop;

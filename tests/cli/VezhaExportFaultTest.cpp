@@ -15,16 +15,7 @@
 
 namespace {
 
-class VezhaExportFault : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString write(const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
-};
+class VezhaExportFault : public VezhaExportFiles {};
 
 // Whatever is wrong with the file, the answer comes at once, on standard error, in Ukrainian,
 // and nothing is written. A pipe nobody writes to and a device without end included.

@@ -11,16 +11,7 @@
 
 namespace {
 
-class VezhaExport : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString write(const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
-};
+class VezhaExport : public VezhaExportFiles {};
 
 const QByteArray kTwoDays = "datetime,temperature_c\r\n"
                             "2026-12-14T23:59:30,1200\r\n"
