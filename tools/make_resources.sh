@@ -57,6 +57,9 @@ draw_app_icon() { # variant file size
 for size in 16 32; do draw_app_icon small "$out/icons/vezha-$size.png" $size; done
 for size in 48 64 128 256; do draw_app_icon large "$out/icons/vezha-$size.png" $size; done
 
+# The Windows program's icon: every size in one .ico, for Explorer and "Programs and Features".
+convert "$out"/icons/vezha-{16,32,48,64,128,256}.png "$out/icons/vezha.ico"
+
 # --- the graph window's icon: a red line chart on a sheet -------------------------------
 convert -size 256x256 xc:none \
     -fill white -stroke '#5a6070' -strokewidth 10 -draw "roundrectangle 12,12 244,244 24,24" \

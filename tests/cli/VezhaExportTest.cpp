@@ -63,6 +63,15 @@ TEST_F(VezhaExport, anEmptyFileGivesTheHeaderOnly) {
     EXPECT_TRUE(r.err.isEmpty());
 }
 
+// The pair that scripts/windows-check also gives the Windows build: the same bytes on both.
+TEST_F(VezhaExport, givesTheReferenceCsvOfTheSampleFile) {
+    QFile csv(QStringLiteral(VEZHA_TEST_DATA_DIR "/export-sample.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const Outcome r = run({QStringLiteral(VEZHA_TEST_DATA_DIR "/export-sample.grf")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, csv.readAll());
+}
+
 TEST_F(VezhaExport, helpAndVersion) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
