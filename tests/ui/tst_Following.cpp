@@ -6,7 +6,9 @@
 #include "DisplayList.h"
 #include "GraphSeries.h"
 #include "PseudoTerminal.h"
+#include "ReadingLoop.h"
 #include "Unit1.h"
+#include "Unit6.h"
 
 #include <QAction>
 #include <QDir>
