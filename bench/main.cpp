@@ -600,6 +600,6 @@ int main(int argc, char** argv) {
     if (mode.isEmpty())
         return all();
     std::fprintf(stderr, "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading | "
-                         "session DIR | open10m FILE | files DIR]\n");
+                         "session DIR | open10m FILE | follow FILE DIR | files DIR]\n");
     return 2;
 }
