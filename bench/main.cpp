@@ -6,6 +6,7 @@
 // `vezha-bench MODE ARGS...`.
 
 #include "DataFiles.h"
+#include "Following.h"
 #include "ProcessStats.h"
 #include "Windows.h"
 
@@ -544,6 +545,7 @@ int all() {
         ok =
             recordSteps(memoryFolder.path(), "record_step_nosync_us", "record_growth_nosync") && ok;
 
+    ok = run({QStringLiteral("follow"), million, folder.path()}) && ok;
     ok = run({QStringLiteral("reading")}) && ok;
     ok = run({QStringLiteral("recorder-reading")}) && ok;
 
@@ -583,6 +585,8 @@ int main(int argc, char** argv) {
         return openMode(args[2], args[3]);
     if (mode == QStringLiteral("record") && args.size() == 6)
         return recordMode(args[2], args[3].toInt(), args[4], qPrintable(args[5]));
+    if (mode == QStringLiteral("follow") && args.size() == 4)
+        return followMode(args[2], args[3]);
     if (mode == QStringLiteral("reading"))
         return readingMode();
     if (mode == QStringLiteral("recorder-reading"))
@@ -596,6 +600,6 @@ int main(int argc, char** argv) {
     if (mode.isEmpty())
         return all();
     std::fprintf(stderr, "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading | "
-                         "session DIR | open10m FILE | files DIR]\n");
+                         "session DIR | open10m FILE | follow FILE DIR | files DIR]\n");
     return 2;
 }

@@ -6,18 +6,28 @@
 // block at a time, so that a file of any size takes the same little memory: standard output
 // gets the CSV only after a first reading has found the file sound, and OUT.csv takes its name
 // only once complete (an earlier file of that name stays as it was on any failure).
+//
+// With --follow it goes on: after the rows so far, each record written to the file later becomes
+// a row as soon as it is whole, flushed at once, until SIGINT or SIGTERM (exit 0). Rows go out as
+// they are read, so a damaged line ends it (exit 1) after the rows before it; OUT.csv is then
+// written straight, not through a temporary file, so that it can be read as it grows.
 
+#include "Clock.h"
 #include "CsvWriter.h"
+#include "DataFileFollower.h"
 #include "DataFileReader.h"
 #include "DateSeparatorRule.h"
 #include "FileError.h"
 #include "LocaleFormats.h"
 #include "RegularFile.h"
+#include "StopSignals.h"
 #include "TextFormats.h"
 #include "WholeFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <functional>
@@ -70,6 +80,84 @@ bool convert(const QString& fileName, const vezha::TextFormats& formats,
     return taken && take(csv.take());
 }
 
+// --follow: the rows so far, then a row for each record as it is written, until stopped.
+int follow(QCoreApplication& app, const QString& fileName, const vezha::TextFormats& formats,
+           const std::optional<QString>& outName) {
+    if (const auto error = vezha::RegularFile(fileName).open()) {
+        complain(QStringLiteral("%1: %2").arg(fileName, error->reason));
+        return 1;
+    }
+    QFile out;
+    std::function<bool(const QByteArray&)> write;
+    if (outName) {
+        // Written as it grows, for a reader that follows it in turn: no temporary file.
+        const QFileInfo info(*outName);
+        if (info.exists() && !info.isFile()) {
+            complain(vezha::FileError::of(vezha::FileError::Operation::Write, *outName,
+                                          QStringLiteral("це не звичайний файл"))
+                         .message());
+            return 1;
+        }
+        out.setFileName(*outName);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            complain(vezha::FileError::of(vezha::FileError::Operation::Write, *outName,
+                                          out.errorString())
+                         .message());
+            return 1;
+        }
+        write = [&out](const QByteArray& bytes) {
+            return out.write(bytes) == bytes.size() && out.flush();
+        };
+    } else {
+#ifdef Q_OS_WIN
+        _setmode(_fileno(stdout), _O_BINARY); // CR LF as they are, not CR CR LF
+#endif
+        write = [](const QByteArray& bytes) {
+            return writeStdout(bytes) && std::fflush(stdout) == 0;
+        };
+    }
+    const auto writeFailed = [&] {
+        complain(outName ? vezha::FileError::of(vezha::FileError::Operation::Write, *outName,
+                                                out.errorString())
+                               .message()
+                         : QStringLiteral("vezha-export: не вдалося записати у стандартний вивід"));
+        app.exit(1);
+    };
+
+    vezha::CsvWriter csv;
+    if (!write(csv.take())) {
+        writeFailed();
+        return 1;
+    }
+    const vezha::SystemClock clock;
+    vezha::DataFileFollower follower(formats, clock);
+    const QDate dayZero(1899, 12, 30);
+    QObject::connect(&follower, &vezha::DataFileFollower::added,
+                     [&](const vezha::DataFileFollower::Added& added) {
+                         for (const vezha::Reading& r : added.records.readings)
+                             csv.add(dayZero.addDays(r.day),
+                                     QTime::fromMSecsSinceStartOfDay(int(r.msOfDay)),
+                                     double(r.value));
+                         if (!write(csv.take())) {
+                             follower.stop();
+                             writeFailed();
+                         }
+                     });
+    QObject::connect(&follower, &vezha::DataFileFollower::ended, [&](const vezha::ReadError& why) {
+        complain(why.line > 0
+                     ? QStringLiteral("%1:%2: %3").arg(fileName).arg(why.line).arg(why.message)
+                     : QStringLiteral("%1: %2").arg(fileName, why.message));
+        app.exit(1);
+    });
+    const vezha::StopSignals stop;
+    QObject::connect(&stop, &vezha::StopSignals::stopRequested, [&] {
+        follower.stop();
+        app.exit(0);
+    });
+    follower.start(fileName);
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +170,11 @@ int main(int argc, char** argv) {
         "рядку на показ: місцеві дата й час у ISO 8601 (2026-12-14T09:00:00) і температура в "
         "градусах Цельсія; UTF-8, рядки закінчуються CR LF. Файл читається з форматами дати й "
         "часу регіональних налаштувань, як його читає Вежа. Для пошкодженого файлу нічого не "
-        "записує, повідомляє \"ФАЙЛ:РЯДОК: причина\" і завершується з кодом 1."));
+        "записує, повідомляє \"ФАЙЛ:РЯДОК: причина\" і завершується з кодом 1.\n\n"
+        "З --follow далі стежить за файлом, який іще записують (наприклад, vezha-record): "
+        "кожен новий запис виводить рядком CSV, щойно його дописано повністю, доки програму не "
+        "зупинять (Ctrl+C, SIGTERM; код 0). Рядки виводяться одразу, тож для пошкодженого файлу "
+        "рядки до помилки вже виведено."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE.grf"), QStringLiteral("файл даних"));
@@ -91,6 +183,12 @@ int main(int argc, char** argv) {
         QStringLiteral("Записати CSV у файл OUT.csv, а не у стандартний вивід."),
         QStringLiteral("OUT.csv"));
     parser.addOption(output);
+    const QCommandLineOption followOption(
+        QStringLiteral("follow"),
+        QStringLiteral("Після вже записаного виводити кожен новий запис файлу, щойно його "
+                       "дописано, доки програму не зупинять. З -o пише просто в OUT.csv (без "
+                       "тимчасового файлу), щоб його можна було читати, поки він росте."));
+    parser.addOption(followOption);
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();
@@ -102,6 +200,10 @@ int main(int argc, char** argv) {
 
     vezha::DateSeparatorRule rule;
     const vezha::TextFormats formats(vezha::LocaleFormats::fromSystem(), rule);
+
+    if (parser.isSet(followOption))
+        return follow(app, file, formats,
+                      parser.isSet(output) ? std::optional(parser.value(output)) : std::nullopt);
 
     if (!parser.isSet(output)) {
         // Nothing is written for a damaged file: the first reading only checks it.

@@ -31,6 +31,9 @@ DataFileOpening::Result DataFileOpening::load(const QString& fileName, std::stop
             loaded.error ? loaded.error->line : int(loaded.readings.readings.size() * 3 + 1);
         loaded.error = ReadError{line, RegularFile::changedText()};
     }
+    if (!loaded.error && !loaded.cancelled)
+        result.followFrom = DataFileFollower::Start::after(
+            file.bytes, qsizetype(loaded.readings.readings.size()) * 3);
     return result;
 }
 

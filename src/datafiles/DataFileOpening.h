@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataFileFollower.h"
 #include "DataFileLoader.h"
 #include "FileError.h"
 
@@ -24,6 +25,8 @@ public:
     struct Result {
         std::optional<FileError> fileError; // the file could not be read at all
         LoadedDataFile loaded;
+        // Where a file read whole and sound ends, for following what is added to it.
+        std::optional<DataFileFollower::Start> followFrom;
     };
 
     // Starts reading; finished() follows, unless cancel() comes first. A load still going is

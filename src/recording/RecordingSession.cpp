@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Cp1251TextFile.h"
+#include "DataFileFollowing.h"
 #include "DataFileLoader.h"
 #include "DataFileOpening.h"
 #include "DateSeparatorRule.h"
@@ -36,7 +37,9 @@ bool exists(const QString& fileName) {
 
 RecordingSession::RecordingSession(Parts parts, QObject* parent)
     : QObject(parent), p_(parts), files_(std::make_unique<SessionFiles>(p_.formats)),
-      opening_(std::make_unique<DataFileOpening>(p_.formats)) {
+      opening_(std::make_unique<DataFileOpening>(p_.formats)),
+      following_(std::make_unique<DataFileFollowing>(
+          DataFileFollowing::Parts{p_.formats, p_.clock, p_.readings, p_.display})) {
     connect(&p_.loop, &ReadingLoop::recordDue, this, &RecordingSession::recordSample);
     // A port that would not open switched reading off; the buttons stay as they were.
     connect(&p_.loop, &ReadingLoop::readingEnded, this, [this] { readingStarted_ = false; });
@@ -49,6 +52,8 @@ RecordingSession::RecordingSession(Parts parts, QObject* parent)
     openingTimer_.setInterval(std::chrono::milliseconds(100));
     connect(&openingTimer_, &QTimer::timeout, this, &RecordingSession::openingTick);
     connect(opening_.get(), &DataFileOpening::finished, this, &RecordingSession::openingFinished);
+    connect(following_.get(), &DataFileFollowing::graphCaptionChanged, this,
+            &RecordingSession::graphCaptionChanged);
 }
 
 RecordingSession::~RecordingSession() = default;
@@ -131,6 +136,7 @@ void RecordingSession::dataPressed() {
         }
     }
 
+    following_->stop(); // this window's own readings go into the list from now on
     p_.loop.start();
     setStopEnabled(true);
     if (readingStarted_) {
@@ -247,6 +253,7 @@ void RecordingSession::openDataFile() {
     const auto name = p_.prompts.openFileName(openFilter());
     if (!name)
         return;
+    following_->stop();
     openingName_ = *name;
     if (QFileInfo(*name).size() < openInBackgroundFrom) {
         showOpened(*name, opening_->loadNow(*name), false);
@@ -306,6 +313,9 @@ void RecordingSession::showOpened(const QString& fileName, DataFileOpening::Resu
         return;
     if (loaded.caption)
         emit graphCaptionChanged(*loaded.caption);
+    // Followed only while the list is the file's alone: readings recorded after it would mix
+    // with the records added to it.
+    bool followable = result.followFrom && !p_.loop.isReading();
     if (carryRecent) {
         // Readings recorded while the file was read come after it, as they would have if it had
         // opened at once.
@@ -316,9 +326,12 @@ void RecordingSession::showOpened(const QString& fileName, DataFileOpening::Resu
         const std::vector<Reading> recent = p_.readings.since(readingsAtOpening_);
         auto& into = loaded.readings.readings;
         into.insert(into.end(), recent.begin(), recent.end());
+        followable = followable && recent.empty();
     }
     p_.display.setTextLines(std::move(loaded.textLines));
     p_.readings.replace(std::move(loaded.readings));
+    if (followable)
+        following_->start(fileName, *result.followFrom);
 
     if (loaded.error) {
         // The line and its text in the box itself: they are what the person has to look for.
@@ -354,6 +367,7 @@ void RecordingSession::clear() {
     if (!p_.prompts.warningYesNo(kClearQuestion))
         return;
     cancelOpening();
+    following_->stop();
     baseName_.clear();
     stopPressed();
     setSaveControls(false);

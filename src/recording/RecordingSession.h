@@ -13,6 +13,7 @@
 namespace vezha {
 
 class Clock;
+class DataFileFollowing;
 struct OpenFailure;
 class DateSeparatorRule;
 class DisplayList;
@@ -57,6 +58,9 @@ public:
     void cancelOpening(); // what was shown before stays
     // Files from this size on are read on another thread; smaller ones at once.
     qsizetype openInBackgroundFrom = qsizetype(4) << 20;
+    // An opened file that grows is followed until another is opened, the list is cleared or
+    // reading starts.
+    DataFileFollowing& following() { return *following_; }
     void saveAs(); // save-as: the display list to name + " .txt"
     void clear();  // ends the session after a question
     // Slider position in seconds (1..3000); returns the label's text.
@@ -97,6 +101,7 @@ private:
     // Made in the constructor, where their types are known.
     std::unique_ptr<SessionFiles> files_;
     std::unique_ptr<DataFileOpening> opening_;
+    std::unique_ptr<DataFileFollowing> following_;
     QTimer openingTimer_;
     QString openingName_;
     std::chrono::steady_clock::time_point openingStarted_;

@@ -68,6 +68,15 @@ void DisplayList::clear() {
     emit reset();
 }
 
+bool DisplayList::removeLast(const QString& text) {
+    if (texts_.empty() || texts_.back().readingsBefore != readings_.count() ||
+        texts_.back().text != text)
+        return false;
+    texts_.pop_back();
+    emit reset();
+    return true;
+}
+
 void DisplayList::setTextLines(std::vector<TextLine> lines) {
     texts_ = std::move(lines);
 }

@@ -31,6 +31,9 @@ public:
     void append(const QString& line);
     void append(const QStringList& lines);
     void clear(); // the text lines; the readings are cleared by their owner
+    // Takes off the list's last line when it is the text line `text` (an opened file's end line,
+    // which stays last while the file grows); whether it did.
+    bool removeLast(const QString& text);
     // The text lines of an opened file, set just before its readings replace the old ones: the
     // readings' reset tells the views.
     void setTextLines(std::vector<TextLine> lines);

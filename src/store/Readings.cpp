@@ -56,6 +56,15 @@ void Readings::append(const Reading& reading) {
     emit appended(count() - 1, 1);
 }
 
+void Readings::appendOpened(const Reading& reading, const QString& dateText,
+                            const QString& ownTimeText) {
+    if (!dayTexts_.contains(reading.day))
+        dayTexts_.insert(reading.day, dateText);
+    if (reading.ownTimeText)
+        ownTimeTexts_.insert(count(), ownTimeText);
+    append(reading);
+}
+
 std::vector<Reading> Readings::since(qsizetype first) const {
     if (first >= count())
         return {};

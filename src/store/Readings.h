@@ -44,6 +44,10 @@ public:
     QString sampleLine(qsizetype index) const; // the list's line: time "   -   " value
 
     void append(const Reading& reading); // a recorded reading
+    // A reading added to an opened file since: its date text as the file's others have theirs,
+    // and the time text the file wrote its own way, when `reading.ownTimeText` says so.
+    void appendOpened(const Reading& reading, const QString& dateText,
+                      const QString& ownTimeText = {});
     // The readings recorded after the first `first`: their texts are made from them alone.
     std::vector<Reading> since(qsizetype first) const;
     void replace(Set set); // an opened file: one notification

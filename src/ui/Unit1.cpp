@@ -2,6 +2,7 @@
 
 #include "ActivityBar.h"
 #include "Clock.h"
+#include "DataFileFollowing.h"
 #include "DisplayList.h"
 #include "DisplayListModel.h"
 #include "Prompts.h"
@@ -316,6 +317,11 @@ void TForm1::connectLogic() {
         statusLine_.openingProgress(percent);
         Timer_barTimer();
     });
+    connect(&logic_.session.following(), &vezha::DataFileFollowing::statusChanged, this,
+            [this](const QString& text) {
+                statusLine_.followingChanged(text);
+                Timer_barTimer();
+            });
     auto* cancelOpening = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(cancelOpening, &QShortcut::activated, this, [this] { logic_.session.cancelOpening(); });
     // A burst of lines scrolls once.

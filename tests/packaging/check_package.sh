@@ -167,6 +167,17 @@ if [[ -f $scratch/vezha-record.txt && -f $scratch/record-help.txt ]]; then
         fail "vezha-record's --help and manual page list different options:
 $(cat "$scratch/options.diff")"
 fi
+# So does vezha-export's.
+if [[ -f $scratch/vezha-export.txt && -x $export_cli ]]; then
+    "$export_cli" --help | long_options >"$scratch/export-help.options"
+    sed -n '/^OPTIONS$/,/^[A-Z]/p' "$scratch/vezha-export.txt" | long_options \
+        >"$scratch/export-man.options"
+    grep -qx -- --follow "$scratch/export-help.options" || fail "vezha-export --help: no --follow"
+    diff -u "$scratch/export-help.options" "$scratch/export-man.options" \
+        --label "vezha-export --help" --label "man vezha-export" >"$scratch/options.diff" ||
+        fail "vezha-export's --help and manual page list different options:
+$(cat "$scratch/options.diff")"
+fi
 
 # Programs are stripped: the package carries no debugging symbols.
 for exe in "$program" "$(dirname "$program")/help/help" "$sim" "$recorder" "$export_cli"; do
