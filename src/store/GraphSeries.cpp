@@ -75,7 +75,9 @@ void GraphSeries::rebuild() {
         std::stable_sort(order_.begin(), order_.end(),
                          [&](quint32 a, quint32 b) { return before(all[a], all[b]); });
     }
-    extents_.rebuild(count_, [this](qsizetype i) -> const Reading& { return at(i); });
+    const auto point = [this](qsizetype i) -> const Reading& { return at(i); };
+    extents_.rebuild(count_, point);
+    gaps_.rebuild(count_, point);
 }
 
 void GraphSeries::onReset() {
@@ -99,7 +101,9 @@ void GraphSeries::onAppended(qsizetype first, qsizetype added) {
             }
             order_.insert(order_.begin() + index, quint32(first));
             count_ = readings_.count();
-            extents_.rebuild(count_, [this](qsizetype i) -> const Reading& { return at(i); });
+            const auto point = [this](qsizetype i) -> const Reading& { return at(i); };
+            extents_.rebuild(count_, point);
+            gaps_.rebuild(count_, point); // two steps changed in the middle
             emit inserted(int(index));
             return;
         }
@@ -111,7 +115,9 @@ void GraphSeries::onAppended(qsizetype first, qsizetype added) {
         for (qsizetype i = first; i < readings_.count(); ++i)
             order_.push_back(quint32(i));
     count_ = readings_.count();
-    extents_.appended(first, count_, [this](qsizetype i) -> const Reading& { return at(i); });
+    const auto point = [this](qsizetype i) -> const Reading& { return at(i); };
+    extents_.appended(first, count_, point);
+    gaps_.appended(first, count_, point);
     if (added == 1)
         emit inserted(int(count_ - 1));
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Reading.h"
+#include "SeriesGaps.h"
 #include "ValueExtents.h"
 
 #include <QObject>
@@ -47,6 +48,8 @@ public:
     qsizetype firstAfter(double x) const;     // the first point with x > `x`; count() if none
     // The values and kinds of the points [first, last): in time that does not grow with them.
     Extent extent(qsizetype first, qsizetype last) const;
+    // Where the points' times have outages, kept up to date with the points.
+    const SeriesGaps& gaps() const { return gaps_; }
 
 signals:
     void inserted(int index); // one point, where it sorts
@@ -63,6 +66,7 @@ private:
     // nearly always do.
     std::vector<quint32> order_;
     ValueExtents extents_;
+    SeriesGaps gaps_;
 };
 
 } // namespace vezha

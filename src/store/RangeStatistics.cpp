@@ -6,9 +6,11 @@ namespace vezha {
 
 RangeStatistics RangeStatistics::of(const GraphSeries& series, double low, double high) {
     const GraphSeries::IndexRange range = series.indexRange(low, high);
-    return over(
+    RangeStatistics s = over(
         IndexIterator{range.first}, IndexIterator{range.last},
         [&](qsizetype i) { return series.x(i); }, [&](qsizetype i) { return series.y(i); });
+    s.gaps = series.gaps().within(range.first, range.last);
+    return s;
 }
 
 RangeStatistics RangeStatistics::withNext(double x, double y, double firstY) const {

@@ -10,7 +10,8 @@ namespace vezha {
 
 // Figures of the readings whose x lies in a range (the graph's visible time range): their
 // number, the lowest and highest with the x of their first occurrence, the mean, and the rate of
-// change between the first and the last of them. Two binary searches and one pass.
+// change between the first and the last of them, and the outages among them. Two binary searches
+// and one pass.
 struct RangeStatistics {
     qsizetype count = 0;
     double minimum = 0;
@@ -24,6 +25,8 @@ struct RangeStatistics {
     // readings or when they share one time.
     std::optional<double> ratePerMinute;
     double sum = 0;
+    // Outages between two of the readings (SeriesGaps); over() leaves them to its caller.
+    qsizetype gaps = 0;
 
     // The same figures with one more reading after the last (x >= lastX), in constant time;
     // `firstY` is the value of the first reading.

@@ -50,12 +50,20 @@ ChartReadout::ChartReadout(SeriesChart* chart, const vezha::GraphSeries& series,
     connect(chart_, &SeriesChart::viewChanged, this, &ChartReadout::refresh);
 }
 
+double ChartReadout::shownValue(double value) const {
+    const QCPRange range = chart_->yAxis->range();
+    return std::clamp(value, range.lower, range.upper);
+}
+
+double ChartReadout::pixelY(double value) const {
+    return chart_->yAxis->coordToPixel(shownValue(value));
+}
+
 std::optional<std::size_t> ChartReadout::nearestIndex(QPoint pixel) const {
     const auto size = std::size_t(series_.count());
     if (size == 0)
         return std::nullopt;
     const QCPAxis* x = chart_->xAxis;
-    const QCPAxis* y = chart_->yAxis;
     const auto pixelX = [&](std::size_t i) { return x->coordToPixel(chart_->keyOf(qsizetype(i))); };
     const auto firstAtOrRightOf = [&](double pixelColumn) {
         return std::min(size, std::size_t(chart_->firstAtOrAfterKey(x->pixelToCoord(pixelColumn))));
@@ -79,7 +87,7 @@ std::optional<std::size_t> ChartReadout::nearestIndex(QPoint pixel) const {
     std::optional<std::size_t> nearest;
     for (std::size_t i = from; i < to; ++i) {
         const double dx = pixelX(i) - pixel.x();
-        const double dy = y->coordToPixel(series_.y(qsizetype(i))) - pixel.y();
+        const double dy = pixelY(series_.y(qsizetype(i))) - pixel.y();
         const double distance = dx * dx + dy * dy;
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -113,7 +121,9 @@ void ChartReadout::showAt(QPoint pixel) {
     }
     index_ = index;
     const double x = chart_->keyOf(qsizetype(*index));
-    const double value = series_.y(qsizetype(*index));
+    // A reading beyond the value axis is marked on its edge: the cross-hair goes there, and the
+    // label names its own value.
+    const double value = shownValue(series_.y(qsizetype(*index)));
     vertical_->point1->setCoords(x, 0);
     vertical_->point2->setCoords(x, 1);
     horizontal_->point1->setCoords(1, value);

@@ -27,7 +27,8 @@ public:
                  const vezha::TextFormats& formats);
 
     // The nearest point to `pixel` of the chart: among the points within a few pixels of it
-    // across, the nearest on the screen; otherwise the nearest across. None for no points.
+    // across, the nearest on the screen (a point beyond the value axis where its mark is, on the
+    // edge); otherwise the nearest across. None for no points.
     std::optional<std::size_t> nearestIndex(QPoint pixel) const;
 
     void showAt(QPoint pixel); // hides the readout where there is nothing to show
@@ -45,6 +46,8 @@ protected:
 
 private:
     void refresh(); // again at the last position, after the points or the view changed
+    double shownValue(double value) const; // where a value is drawn: on the edge when beyond it
+    double pixelY(double value) const;
 
     SeriesChart* chart_;
     const vezha::GraphSeries& series_;

@@ -4,6 +4,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// The series' gaps, walked along with the points as they are drawn left to right.
+class GapCursor {
+public:
+    GapCursor(const std::vector<quint32>& after, qsizetype first)
+        : end_(after.end()), next_(std::upper_bound(after.begin(), end_, quint32(first))) {}
+    // Whether point i comes after a gap; i only grows from one call to the next.
+    bool before(qsizetype i) {
+        while (next_ != end_ && qsizetype(*next_) < i)
+            ++next_;
+        return next_ != end_ && qsizetype(*next_) == i;
+    }
+
+private:
+    std::vector<quint32>::const_iterator end_;
+    std::vector<quint32>::const_iterator next_;
+};
+
+const QPointF kBreak(std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::quiet_NaN());
+
+vezha::Extent extentOf(const vezha::Reading& r) {
+    vezha::Extent e;
+    e.add(r);
+    return e;
+}
+
+} // namespace
 
 ReadingsPlot::ReadingsPlot(QCPAxis* keyAxis, QCPAxis* valueAxis, const vezha::GraphSeries& series,
                            std::function<double(qsizetype)> keyOf,
@@ -47,6 +78,8 @@ double ReadingsPlot::valuePixel(double value) const {
 void ReadingsPlot::draw(QCPPainter* painter) {
     QCPAxis* keyAxis = mKeyAxis.data();
     QCPAxis* valueAxis = mValueAxis.data();
+    line_.clear();
+    markers_.clear();
     if (!keyAxis || !valueAxis || series_.isEmpty())
         return;
     const QRect rect = keyAxis->axisRect()->rect();
@@ -59,22 +92,70 @@ void ReadingsPlot::draw(QCPPainter* painter) {
         series_.count(), firstAtOrAfter_(std::nextafter(range.upper, HUGE_VAL)) + 1);
     if (first >= last)
         return;
+    vezha::EdgeMarkers marks(valueAxis->range().lower, valueAxis->range().upper);
     if (last - first <= densePerPixel * rect.width())
-        drawEach(painter, first, last);
+        drawEach(painter, first, last, rect, marks);
     else
-        drawColumns(painter, first, last, rect);
+        drawColumns(painter, first, last, rect, marks);
+    markers_ = marks.markers();
+    drawMarkers(painter, rect);
 }
 
-void ReadingsPlot::drawEach(QCPPainter* painter, qsizetype first, qsizetype last) {
-    QVector<QPointF> points;
-    points.reserve(last - first);
-    for (qsizetype i = first; i < last; ++i)
-        points.append(QPointF(mKeyAxis->coordToPixel(keyOf_(i)), valuePixel(series_.y(i))));
+void ReadingsPlot::drawLine(QCPPainter* painter) {
     applyDefaultAntialiasingHint(painter);
     painter->setPen(mPen);
     painter->setBrush(Qt::NoBrush);
-    if (points.size() > 1)
-        painter->drawPolyline(points.constData(), int(points.size()));
+    // A polyline from one break to the next; a point alone between two gaps has only its square.
+    const QPointF* const end = line_.constData() + line_.size();
+    const QPointF* from = line_.constData();
+    while (from != end) {
+        const QPointF* to =
+            std::find_if(from, end, [](const QPointF& p) { return std::isnan(p.x()); });
+        if (to - from > 1)
+            painter->drawPolyline(from, int(to - from));
+        from = to == end ? end : to + 1;
+    }
+}
+
+void ReadingsPlot::drawMarkers(QCPPainter* painter, const QRect& rect) {
+    if (markers_.empty())
+        return;
+    applyScattersAntialiasingHint(painter);
+    const double half = markerSize / 2;
+    const double height = markerSize * 0.8;
+    for (const vezha::EdgeMarkers::Marker& m : markers_) {
+        const QColor c =
+            colourOf(m.kinds == vezha::Extent::Opened ? vezha::GraphSeries::Blue
+                                                      : vezha::GraphSeries::SeriesColour);
+        painter->setPen(QPen(c, 1));
+        painter->setBrush(c);
+        const double x = m.column + 0.5;
+        // The point on the edge, the base inside the plot.
+        const bool top = m.edge == vezha::EdgeMarkers::Edge::Top;
+        const double edge = top ? rect.top() + 0.5 : rect.bottom() + 0.5;
+        const double base = top ? edge + height : edge - height;
+        const QPointF triangle[] = {{x, edge}, {x - half, base}, {x + half, base}};
+        painter->drawPolygon(triangle, 3);
+    }
+}
+
+void ReadingsPlot::drawEach(QCPPainter* painter, qsizetype first, qsizetype last, const QRect& rect,
+                            vezha::EdgeMarkers& marks) {
+    QVector<QPointF> points;
+    points.reserve(last - first);
+    line_.reserve(last - first + 8);
+    GapCursor gaps(series_.gaps().after(), first);
+    for (qsizetype i = first; i < last; ++i) {
+        const QPointF p(mKeyAxis->coordToPixel(keyOf_(i)), valuePixel(series_.y(i)));
+        points.append(p);
+        if (i > first && gaps.before(i))
+            line_.append(kBreak);
+        line_.append(p);
+        const double column = std::floor(p.x());
+        if (column >= rect.left() && column <= rect.right()) // not the points beyond the ends
+            marks.add(column, extentOf(series_.at(i)));
+    }
+    drawLine(painter);
 
     applyScattersAntialiasingHint(painter);
     quint32 styled = 0;
@@ -93,7 +174,7 @@ void ReadingsPlot::drawEach(QCPPainter* painter, qsizetype first, qsizetype last
 }
 
 void ReadingsPlot::drawColumns(QCPPainter* painter, qsizetype first, qsizetype last,
-                               const QRect& rect) {
+                               const QRect& rect, vezha::EdgeMarkers& marks) {
     QCPAxis* keyAxis = mKeyAxis.data();
     // Column by column: the points whose key falls in it, found by two binary searches; the line
     // goes from the column's first value through its lowest and highest to its last.
@@ -105,8 +186,10 @@ void ReadingsPlot::drawColumns(QCPPainter* painter, qsizetype first, qsizetype l
     };
     QVector<Column> columns;
     columns.reserve(rect.width() + 4);
-    QVector<QPointF> line;
-    line.reserve(4 * (rect.width() + 4));
+    QVector<QPointF>& line = line_;
+    line.reserve(5 * (rect.width() + 4));
+    // A gap inside a column is narrower than a pixel; one between columns breaks the line.
+    GapCursor gaps(series_.gaps().after(), first);
     qsizetype i = first;
     while (i < last) {
         const double column = std::floor(keyAxis->coordToPixel(keyOf_(i)));
@@ -114,6 +197,8 @@ void ReadingsPlot::drawColumns(QCPPainter* painter, qsizetype first, qsizetype l
             std::clamp<qsizetype>(firstAtOrAfter_(keyAxis->pixelToCoord(column + 1)), i + 1, last);
         const vezha::Extent e = series_.extent(i, end);
         const double x = column + 0.5;
+        if (i > first && gaps.before(i))
+            line.append(kBreak);
         line.append(QPointF(x, valuePixel(series_.y(i))));
         if (end - i > 1) {
             line.append(QPointF(x, valuePixel(e.minimum)));
@@ -121,12 +206,11 @@ void ReadingsPlot::drawColumns(QCPPainter* painter, qsizetype first, qsizetype l
             line.append(QPointF(x, valuePixel(series_.y(end - 1))));
         }
         columns.append({column, e, i, end});
+        if (column >= rect.left() && column <= rect.right())
+            marks.add(column, e);
         i = end;
     }
-    applyDefaultAntialiasingHint(painter);
-    painter->setPen(mPen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPolyline(line.constData(), int(line.size()));
+    drawLine(painter);
 
     // A square of size s at (x, y) covers x - s/2 .. x + s/2; the squares of one column cover one
     // rectangle, from its lowest to its highest value, in the colour of its points.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "EdgeMarkers.h"
+
 #include <qcustomplot.h>
 
 #include <functional>
+#include <vector>
 
 namespace vezha {
 class GraphSeries;
@@ -11,7 +14,9 @@ class GraphSeries;
 // Draws the graph series: one red line through the points, and a small square at each point in
 // the point's own colour. Where more points than pixels are in view, each pixel column is drawn
 // from the lowest and highest value of the points it holds, which the series finds without going
-// through them: a redraw costs what the picture holds, not what the file holds.
+// through them: a redraw costs what the picture holds, not what the file holds. The line breaks
+// at the series' gaps (outages) instead of bridging them, and the readings above or below the
+// value axis' range are marked on its edge with a small triangle pointing out, one a pixel column.
 class ReadingsPlot final : public QCPAbstractPlottable {
     Q_OBJECT
 public:
@@ -25,7 +30,14 @@ public:
     static constexpr int densePerPixel = 2;
     static constexpr double squareSize = 3;
 
+    static constexpr double markerSize = 7; // the triangles' base; their height is most of it
+
     static QColor colourOf(quint32 colour);
+
+    // What the last redraw drew, in pixels: the line, with a NaN point where it breaks at a gap,
+    // and the marks on the edges.
+    const QVector<QPointF>& drawnLine() const { return line_; }
+    const std::vector<vezha::EdgeMarkers::Marker>& drawnMarkers() const { return markers_; }
 
     double selectTest(const QPointF& pos, bool onlySelectable,
                       QVariant* details = nullptr) const override;
@@ -39,11 +51,17 @@ protected:
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 
 private:
-    void drawEach(QCPPainter* painter, qsizetype first, qsizetype last);
-    void drawColumns(QCPPainter* painter, qsizetype first, qsizetype last, const QRect& rect);
+    void drawEach(QCPPainter* painter, qsizetype first, qsizetype last, const QRect& rect,
+                  vezha::EdgeMarkers& marks);
+    void drawColumns(QCPPainter* painter, qsizetype first, qsizetype last, const QRect& rect,
+                     vezha::EdgeMarkers& marks);
     double valuePixel(double value) const;
+    void drawLine(QCPPainter* painter);
+    void drawMarkers(QCPPainter* painter, const QRect& rect);
 
     const vezha::GraphSeries& series_;
     std::function<double(qsizetype)> keyOf_;
     std::function<qsizetype(double)> firstAtOrAfter_;
+    QVector<QPointF> line_;
+    std::vector<vezha::EdgeMarkers::Marker> markers_;
 };

@@ -48,6 +48,7 @@ void StatisticsLine::pointInserted(int index) {
     const bool afterTheRest = index == series_.count() - 1 && statistics_.count == index;
     if (!pending_ && isVisible() && chart_->isDefaultView() && afterTheRest) {
         statistics_ = statistics_.withNext(series_.x(index), series_.y(index), series_.y(0));
+        statistics_.gaps = series_.gaps().within(0, series_.count());
         setText(textOf(statistics_));
         return;
     }
@@ -90,8 +91,11 @@ QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
     const QString rate =
         s.ratePerMinute ? QStringLiteral("%1 °C/хв").arg(locale.toString(*s.ratePerMinute, 'f', 1))
                         : QStringLiteral("—");
-    return QStringLiteral("%1   мін. %2 °C (%3)   макс. %4 °C (%5)   середня %6 °C   "
-                          "швидкість %7")
-        .arg(count, degrees(s.minimum), momentText(s.minimumX, withDate), degrees(s.maximum),
-             momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate);
+    const QString figures =
+        QStringLiteral("%1   мін. %2 °C (%3)   макс. %4 °C (%5)   середня %6 °C   "
+                       "швидкість %7")
+            .arg(count, degrees(s.minimum), momentText(s.minimumX, withDate), degrees(s.maximum),
+                 momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate);
+    // Outages only when there are any: a run without them reads as it always did.
+    return s.gaps == 0 ? figures : figures + QStringLiteral("   розривів: %1").arg(s.gaps);
 }

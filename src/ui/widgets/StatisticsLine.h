@@ -12,7 +12,8 @@ class TextFormats;
 } // namespace vezha
 
 // The line under the plot: the readings in the visible time range, their lowest and highest with
-// the times of them, their mean and the rate of change from the first to the last. Recomputed
+// the times of them, their mean, the rate of change from the first to the last, and how many
+// outages (gaps in time that break the line) lie between them, when there are any. Recomputed
 // once per turn of the event loop after the view or the points changed: one pass over the
 // visible points, found by binary search.
 class StatisticsLine final : public QLabel {
