@@ -8,6 +8,7 @@ void ReadingStatusLine::cleared() {
     lost_.clear();
     noisy_ = skipped_ = stale_ = false;
     restored_.clear();
+    notice_.clear();
 }
 
 void ReadingStatusLine::connectionChanged(bool lost, const QString& portName,
@@ -37,6 +38,10 @@ void ReadingStatusLine::openingProgress(int percent) {
                            : QStringLiteral("Відкриття файлу: %1 % (Esc — скасувати)").arg(percent);
 }
 
+void ReadingStatusLine::notice(const QString& text) {
+    notice_ = text;
+}
+
 QString ReadingStatusLine::text(const QString& hint) const {
     if (!opening_.isEmpty())
         return opening_;
@@ -48,7 +53,9 @@ QString ReadingStatusLine::text(const QString& hint) const {
         return ReadingStatusText::readingSkipped();
     if (stale_)
         return ReadingStatusText::noData();
-    return restored_.isEmpty() ? hint : restored_;
+    if (!restored_.isEmpty())
+        return restored_;
+    return notice_.isEmpty() ? hint : notice_;
 }
 
 } // namespace vezha

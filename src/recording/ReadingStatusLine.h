@@ -15,6 +15,7 @@ public:
     void noiseChanged(bool noisy);
     void readingSkipped();
     void openingProgress(int percent); // -1: the open is over
+    void notice(const QString& text);  // said instead of the hint until the first Stop
     QString text(const QString& hint) const;
 
 private:
@@ -24,6 +25,7 @@ private:
     bool stale_ = false;
     QString restored_; // when the connection last came back
     QString opening_;  // empty when no long open is going on
+    QString notice_;
 };
 
 } // namespace vezha
