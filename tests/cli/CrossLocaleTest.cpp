@@ -29,13 +29,13 @@ QString localeName(const char* name) {
                                              : QString::fromLatin1(name) + QStringLiteral(".UTF-8");
 }
 
-struct Run {
+struct Ran {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-Run runUnder(const char* locale, const QString& program, const QStringList& arguments) {
+Ran runUnder(const char* locale, const QString& program, const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("LC_TIME"));
@@ -58,10 +58,10 @@ protected:
     TempDir dir;
     QString base = dir.file("night");
 
-    Run record(const char* locale, const QStringList& arguments) {
+    Ran record(const char* locale, const QStringList& arguments) {
         return runUnder(locale, QStringLiteral(VEZHA_RECORD_PATH), arguments);
     }
-    Run exportCsv(const char* locale) {
+    Ran exportCsv(const char* locale) {
         return runUnder(locale, QStringLiteral(VEZHA_EXPORT_PATH), {base + ".grf"});
     }
 };
@@ -72,7 +72,7 @@ TEST_P(CrossLocale, recordedFilesExportAndContinueInTheirOwnShape) {
     ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
     const QStringList device{"--device", sim.devicePath()};
 
-    Run run = record(c.writer, device + QStringList{"--count", "2", base});
+    Ran run = record(c.writer, device + QStringList{"--count", "2", base});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     run = exportCsv(c.reader);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -133,7 +133,7 @@ TEST(CrossLocaleRefusal, aFileWhoseShapeCannotBeToldIsNotContinued) {
     }
     PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1234"});
     ASSERT_TRUE(sim.isRunning());
-    const Run run = runUnder("uk_UA", QStringLiteral(VEZHA_RECORD_PATH),
+    const Ran run = runUnder("uk_UA", QStringLiteral(VEZHA_RECORD_PATH),
                              {"--device", sim.devicePath(), "--continue", "--count", "1", base});
     EXPECT_EQ(run.exitCode, 2);
     const QString err = QString::fromUtf8(run.err);
@@ -150,7 +150,7 @@ TEST(CrossLocaleGreek, aMarkerTheFilesCannotHoldIsNotWritten) {
     const QString base = dir.file("night");
     PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1234"});
     ASSERT_TRUE(sim.isRunning());
-    Run run = runUnder("el_GR", QStringLiteral(VEZHA_RECORD_PATH),
+    Ran run = runUnder("el_GR", QStringLiteral(VEZHA_RECORD_PATH),
                        {"--device", sim.devicePath(), "--count", "1", base});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(run.err).count(u"Windows-1251"), 1) << run.err.toStdString();

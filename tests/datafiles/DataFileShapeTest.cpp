@@ -109,8 +109,9 @@ TEST_P(DataFileShapes, readInTheShapeTheyWereWrittenIn) {
     const DataFileOutline outline = DataFileReader(formats).readBytes(
         bytes, [&](const DataRecordView& r) { read << QDateTime(r.date, r.time); });
     ASSERT_EQ(read.size(), c.records);
-    if (c.records > 0)
+    if (c.records > 0) {
         EXPECT_EQ(read.front().toString(Qt::ISODate).toStdString(), c.first);
+    }
     if (c.errorLine == 0) {
         EXPECT_FALSE(outline.error) << outline.error->message.toStdString();
     } else {
@@ -126,8 +127,9 @@ TEST_P(DataFileShapes, readInTheShapeTheyWereWrittenIn) {
     const LoadedDataFile loaded = loader.load(bytes);
     EXPECT_EQ(qsizetype(loaded.readings.readings.size()), c.records);
     EXPECT_EQ(loaded.error.has_value(), c.errorLine != 0);
-    if (loaded.error)
+    if (loaded.error) {
         EXPECT_EQ(loaded.error->line, c.errorLine);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DataFileShapes, testing::ValuesIn(shapeCases),
