@@ -40,7 +40,7 @@ FileSafeFormats::FileSafeFormats(const LocaleFormats& formats) : formats_(format
 
 QString FileSafeFormats::notice() {
     return QStringLiteral("Дату й час регіональних налаштувань не можна записати у файли "
-                          "(Windows-1251), тож вони записуються як 2026-12-15 і 18:42:24");
+                          "(Windows-1251): у файлах вони мають вигляд 2026-12-15 і 18:42:24");
 }
 
 } // namespace vezha
