@@ -66,7 +66,7 @@ bool writeSession(const QString& base) {
 bool continueNinetyDays(const QString& folder, const QString& pyrometer) {
     const QString base = QDir(folder).filePath(QStringLiteral("ninety-days"));
     // A whole session is at least this large; each run only adds to it.
-    const qint64 dataSize = kReadings * 26;
+    const qint64 dataSize = kReadings * 25;
     if (QFileInfo(base + QStringLiteral(".grf")).size() < dataSize) {
         QDir().mkpath(folder);
         QElapsedTimer writing;
