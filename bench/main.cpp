@@ -5,6 +5,7 @@
 // unit"). The measurements whose memory or CPU must start from a fresh process run in a child:
 // `vezha-bench MODE ARGS...`.
 
+#include "ContinueSession.h"
 #include "DataFiles.h"
 #include "Following.h"
 #include "ProcessStats.h"
@@ -472,6 +473,20 @@ bool exportTenMillion(const QString& dataFile, const QString& csv) {
     return true;
 }
 
+// vezha-record --continue on ninety days of readings, whose files are made once beside the
+// benchmark (they take a few hundred MB) and reused.
+int continueMode() {
+    QProcess sim;
+    const QString pty = startSimulator(sim);
+    if (pty.isEmpty())
+        return 1;
+    const bool ok = continueNinetyDays(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/fixtures"), pty);
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return ok ? 0 : 1;
+}
+
 // The whole run: input, every figure, and the ratios between them.
 int all() {
     QTemporaryDir folder;
@@ -572,6 +587,7 @@ int all() {
         }
         QFile::remove(tenMillion);
     }
+    ok = continueMode() == 0 && ok;
     return ok ? 0 : 1;
 }
 
@@ -595,11 +611,14 @@ int main(int argc, char** argv) {
         return sessionMode(args[2]);
     if (mode == QStringLiteral("open10m") && args.size() == 3)
         return openTenMillionMode(args[2]);
+    if (mode == QStringLiteral("continue90d"))
+        return continueMode();
     if (mode == QStringLiteral("files") && args.size() == 3) // the input alone, for profiling
         return QDir().mkpath(args[2]) && makeFiles(QDir(args[2])) ? 0 : 1;
     if (mode.isEmpty())
         return all();
     std::fprintf(stderr, "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading | "
-                         "session DIR | open10m FILE | follow FILE DIR | files DIR]\n");
+                         "session DIR | open10m FILE | follow FILE DIR | continue90d | "
+                         "files DIR]\n");
     return 2;
 }

@@ -45,7 +45,8 @@ Application::Application(AppServices services) {
 
     form1_ = std::make_unique<TForm1>(
         TForm1Logic{core_->session, core_->loop, core_->display, core_->formats, *clock_, *prompts_,
-                    services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram});
+                    services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram,
+                    core_->locale.replaced() ? vezha::FileSafeFormats::notice() : QString()});
     if (ownPrompts_)
         ownPrompts_->setOwner(form1_.get());
     form4_ = std::make_unique<TForm4>(form1_.get());

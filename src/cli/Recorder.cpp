@@ -79,7 +79,7 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                              : files_->create(base, today);
     if (failure) {
         loop_->stop();
-        return StartFailure{1, failure->message()};
+        return StartFailure{files_->shapeRefused() ? 2 : 1, failure->message()};
     }
 
     started_ = p_.clock.steadyNow();
@@ -103,6 +103,13 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                          QFileInfo(SessionFileNames::log(base)).absoluteFilePath()),
                      QDir::toNativeSeparators(
                          QFileInfo(SessionFileNames::data(base)).absoluteFilePath())));
+    if (&files_->formats() != &p_.formats) {
+        const QDateTime now = p_.clock.now();
+        message(QStringLiteral("Файли записано з іншими регіональними налаштуваннями: дати й час "
+                               "дописуються так, як у них (%1, %2)")
+                    .arg(files_->formats().dateText(now.date()),
+                         files_->formats().timeText(now.time())));
+    }
     refreshStatus();
     return std::nullopt;
 }
@@ -175,9 +182,10 @@ void Recorder::recordReading() {
 
     const QDateTime now = p_.clock.now();
     const QDate today = now.date();
-    const auto failure =
-        files_->append(today, p_.formats.dateText(today), p_.formats.timeText(now.time()),
-                       TextFormats::valueText(loop_->decoder().currentTemp()));
+    // In the files' own shape: after --continue, that of the settings they were written under.
+    const TextFormats& texts = files_->formats();
+    const auto failure = files_->append(today, texts.dateText(today), texts.timeText(now.time()),
+                                        TextFormats::valueText(loop_->decoder().currentTemp()));
     if (failure) {
         // One report per run of failures: the interval may be one second.
         if (!fileErrorShown_)

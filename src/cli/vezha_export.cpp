@@ -1,8 +1,8 @@
 // vezha-export FILE.grf [-o OUT.csv]: Вежа's data file as CSV (RFC 4180, UTF-8, header
 // "datetime,temperature_c", ISO 8601 local date and time, CR LF), on standard output or into
-// OUT.csv. The file is read as the program opens it, with the regional settings' date and time
-// formats. A file that cannot be read, or is damaged at some line, is reported on standard error
-// as "FILE:LINE: message" and the program exits with 1, writing nothing. The file is read a
+// OUT.csv. The file is read as the program opens it: in the shape of the regional settings it was
+// written under. A file that cannot be read, or is damaged at some line, is reported on standard
+// error as "FILE:LINE: message" and the program exits with 1, writing nothing. The file is read a
 // block at a time, so that a file of any size takes the same little memory: standard output
 // gets the CSV only after a first reading has found the file sound, and OUT.csv takes its name
 // only once complete (an earlier file of that name stays as it was on any failure).
@@ -18,6 +18,7 @@
 #include "DataFileReader.h"
 #include "DateSeparatorRule.h"
 #include "FileError.h"
+#include "FileSafeFormats.h"
 #include "LocaleFormats.h"
 #include "RegularFile.h"
 #include "StopSignals.h"
@@ -168,9 +169,10 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral(
         "Записує файл даних Вежі (.grf) як CSV: заголовок \"datetime,temperature_c\", далі по "
         "рядку на показ: місцеві дата й час у ISO 8601 (2026-12-14T09:00:00) і температура в "
-        "градусах Цельсія; UTF-8, рядки закінчуються CR LF. Файл читається з форматами дати й "
-        "часу регіональних налаштувань, як його читає Вежа. Для пошкодженого файлу нічого не "
-        "записує, повідомляє \"ФАЙЛ:РЯДОК: причина\" і завершується з кодом 1.\n\n"
+        "градусах Цельсія; UTF-8, рядки закінчуються CR LF. Файл читається, як його читає Вежа: "
+        "дати й час у тому вигляді, у якому їх записано, за будь-яких регіональних налаштувань. "
+        "Для пошкодженого файлу нічого не записує, повідомляє \"ФАЙЛ:РЯДОК: причина\" і "
+        "завершується з кодом 1.\n\n"
         "З --follow далі стежить за файлом, який іще записують (наприклад, vezha-record): "
         "кожен новий запис виводить рядком CSV, щойно його дописано повністю, доки програму не "
         "зупинять (Ctrl+C, SIGTERM; код 0). Рядки виводяться одразу, тож для пошкодженого файлу "
@@ -199,7 +201,9 @@ int main(int argc, char** argv) {
     const QString file = files.front();
 
     vezha::DateSeparatorRule rule;
-    const vezha::TextFormats formats(vezha::LocaleFormats::fromSystem(), rule);
+    // As the program reads them; a file written under other settings is read in its own shape.
+    const vezha::TextFormats formats(
+        vezha::FileSafeFormats(vezha::LocaleFormats::fromSystem()).formats(), rule);
 
     if (parser.isSet(followOption))
         return follow(app, file, formats,

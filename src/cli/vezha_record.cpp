@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DateSeparatorRule.h"
+#include "FileSafeFormats.h"
 #include "LocaleFormats.h"
 #include "MqttSetup.h"
 #include "ReadingPublisher.h"
@@ -51,7 +52,11 @@ int main(int argc, char** argv) {
     // data file written here.
     vezha::DateSeparatorRule separatorRule;
     separatorRule.activate();
-    const vezha::TextFormats formats(vezha::LocaleFormats::fromSystem(), separatorRule);
+    const vezha::FileSafeFormats locale(vezha::LocaleFormats::fromSystem());
+    if (locale.replaced())
+        print(stderr, QStringLiteral("vezha-record: ") + vezha::FileSafeFormats::notice() +
+                          QLatin1Char('\n'));
+    const vezha::TextFormats formats(locale.formats(), separatorRule);
     const vezha::SystemClock clock;
     const auto device = vezha::makeSerialDevice();
 

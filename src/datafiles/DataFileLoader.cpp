@@ -33,8 +33,10 @@ struct Part {
 
 class PartReader {
 public:
-    PartReader(const TextFormats& formats, DataFileLoader::Control control)
-        : formats_(formats), control_(std::move(control)) {}
+    // The file is parsed in its own shape; the list shows its days in the settings in force.
+    PartReader(const TextFormats& shape, const TextFormats& formats,
+               DataFileLoader::Control control)
+        : shape_(shape), formats_(formats), control_(std::move(control)) {}
 
     void read(QByteArrayView bytes, Part& part, qsizetype reserve) const {
         part.set.readings.reserve(std::size_t(reserve));
@@ -58,7 +60,7 @@ public:
         QString dayText;
         qint32 textDay = 0;
         std::vector<Reading>& readings = part.set.readings;
-        part.outline = DataLineReader(formats_).read(
+        part.outline = DataLineReader(shape_).read(
             next, [](QStringView line) { return line.toString(); },
             [&](const DataRecordView& r, qsizetype) {
                 Reading reading = Readings::make(r.date, r.time, r.value, true);
@@ -103,8 +105,8 @@ public:
             if (!cursor.next(date))
                 return -1;
             const qsizetype afterDate = cursor.position();
-            if (cursor.next(time) && cursor.next(value) && formats_.parseDate(date) &&
-                formats_.parseTime(time) && TextFormats::parseValue(value))
+            if (cursor.next(time) && cursor.next(value) && shape_.parseDate(date) &&
+                shape_.parseTime(time) && TextFormats::parseValue(value))
                 return pos;
             pos = afterDate;
         }
@@ -112,6 +114,7 @@ public:
     }
 
 private:
+    const TextFormats& shape_;
     const TextFormats& formats_;
     DataFileLoader::Control control_;
 };
@@ -125,7 +128,17 @@ LoadedDataFile DataFileLoader::load(QByteArrayView bytes) const {
 }
 
 LoadedDataFile DataFileLoader::load(QByteArrayView bytes, Control control) const {
-    const PartReader reader(formats_, control);
+    const DataFileShapeResult shape = DataFileReader(formats_).shapeOf(bytes);
+    if (shape.error) {
+        LoadedDataFile untold;
+        Cp1251LineCursor lines(bytes);
+        QStringView first;
+        if (lines.next(first))
+            untold.caption = first.toString();
+        untold.error = shape.error;
+        return untold;
+    }
+    const PartReader reader(shape.shape.formats(), formats_, control);
     const qsizetype size = bytes.size();
     const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
     const int wanted =

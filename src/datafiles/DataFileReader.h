@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataFileShape.h"
+
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
@@ -35,10 +37,21 @@ struct DataFileOutline {
     std::optional<ReadError> error;
 };
 
-// Parses a data file: date, time and value, three lines a record.
+// The shape a file is read in (see ShapeDetector), or why it cannot be told.
+struct DataFileShapeResult {
+    DataFileShape shape;
+    std::optional<ReadError> error;
+};
+
+// Parses a data file: date, time and value, three lines a record. The file is read in its own
+// shape: that of the regional settings in force, or of those it was written under.
 class DataFileReader {
 public:
     explicit DataFileReader(const TextFormats& formats);
+
+    // The shape of a file, told from its first records (the settings in force for an empty one).
+    DataFileShapeResult shapeOf(QByteArrayView bytes) const;
+    DataFileShapeResult shapeOf(const QString& fileName) const;
     // Straight from the file's Windows-1251 bytes, decoding line by line (lines end in CR, LF or
     // CR LF), every complete record passed to `onRecord` in order and none kept: a large file is
     // never held a second time as lines or records.

@@ -3,6 +3,7 @@
 #include "Cp1251LineCursor.h"
 #include "DataFileReader.h"
 #include "Parsed.h"
+#include "ShapeDetector.h"
 #include "TextFormats.h"
 
 namespace vezha {
@@ -24,9 +25,33 @@ public:
     template <class Next, class First, class Record>
     DataFileOutline read(Next next, First first, Record record) const;
 
+    // The shape of the file whose lines `next` gives from the first on: its records are read
+    // until one tells (most often the first), never kept.
+    template <class Next> static DataFileShapeResult shapeOf(const TextFormats& current, Next next);
+
 private:
     const TextFormats& formats_;
 };
+
+template <class Next>
+DataFileShapeResult DataLineReader::shapeOf(const TextFormats& current, Next next) {
+    ShapeDetector detector(current);
+    QStringView date, time, value;
+    while (detector.state() == ShapeDetector::State::Undecided) {
+        // A line too long or missing is the reader's to report, in the shape told so far.
+        if (!next(date) || date.size() > longestLine || !next(time) || time.size() > longestLine) {
+            detector.finish();
+            break;
+        }
+        detector.feed(date, time);
+        if (!next(value))
+            detector.finish();
+    }
+    if (detector.state() == ShapeDetector::State::Unknown)
+        return {DataFileShape::current(current),
+                ReadError{detector.problemLine(), detector.problem()}};
+    return {detector.shape(), std::nullopt};
+}
 
 template <class Next, class First, class Record>
 DataFileOutline DataLineReader::read(Next next, First first, Record record) const {

@@ -20,6 +20,7 @@ public:
 
     std::optional<FileError> open();
     qint64 sizeAtOpening() const { return size_; }
+    const QString& fileName() const { return fileName_; }
     // Appends up to `most` bytes to `into`; false at the end or after a failure (see error()).
     bool readBlock(QByteArray& into, qint64 most);
     const std::optional<FileError>& error() const { return error_; }

@@ -1,6 +1,9 @@
 #include "SessionFiles.h"
 
+#include "Cp1251Codec.h"
 #include "Cp1251TextFile.h"
+#include "DataFileReader.h"
+#include "FileTail.h"
 #include "RecordLines.h"
 #include "SessionFileNames.h"
 #include "TextFormats.h"
@@ -72,8 +75,11 @@ std::optional<FileError> SessionFiles::undoCreated(std::optional<FileError> fail
     return failure;
 }
 
+SessionFiles::SessionFiles(const TextFormats& formats)
+    : current_(formats), shape_(DataFileShape::current(formats)) {}
+
 std::optional<FileError> SessionFiles::writeLogHeader(QDate today) {
-    const QStringList header{RecordLines::logDayHeader(formats_.dateText(today)),
+    const QStringList header{RecordLines::logDayHeader(formats().dateText(today)),
                              RecordLines::logHeading1(), RecordLines::logHeading2()};
     auto failure = write(SessionFileNames::log(baseName_), header, Mode::Truncate, Sync::Durable);
     if (!failure)
@@ -83,6 +89,8 @@ std::optional<FileError> SessionFiles::writeLogHeader(QDate today) {
 
 std::optional<FileError> SessionFiles::create(const QString& baseName, QDate today) {
     baseName_ = baseName;
+    shape_ = DataFileShape::current(current_);
+    shapeRefused_ = false;
     const QString data = SessionFileNames::data(baseName_);
     QStringList created;
     auto failure = createIfMissing(SessionFileNames::log(baseName_), created);
@@ -98,6 +106,8 @@ std::optional<FileError> SessionFiles::create(const QString& baseName, QDate tod
 std::optional<FileError> SessionFiles::resume(const QString& baseName, QDate today) {
     baseName_ = baseName;
     logDate_ = QDate();
+    shape_ = DataFileShape::current(current_);
+    shapeRefused_ = false;
     QStringList created;
     auto failure = createIfMissing(SessionFileNames::log(baseName_), created);
     if (!failure)
@@ -108,63 +118,114 @@ std::optional<FileError> SessionFiles::resume(const QString& baseName, QDate tod
 }
 
 std::optional<FileError> SessionFiles::continueFiles(QDate today) {
-    const QFileInfo log(SessionFileNames::log(baseName_));
-    if (!log.exists() || log.size() == 0) {
+    if (auto failure = takeDataShape())
+        return failure;
+    const QString log = SessionFileNames::log(baseName_);
+    if (QFileInfo(log).size() == 0) {
         if (auto failure = writeLogHeader(today))
             return failure;
-    } else {
-        logDate_ = lastLogDay().value_or(QDate());
-        const auto text = readBytes(log.filePath());
-        if (text.error)
-            return text.error;
-        // A sample line cut short must not swallow the next one.
-        if (!text.bytes.endsWith('\n')) {
-            if (auto failure = write(log.filePath(), {QString()}, Mode::Append, Sync::Durable))
-                return failure;
-        }
+    } else if (auto failure = continueLog(log)) {
+        return failure;
     }
     if (auto failure = write(SessionFileNames::data(baseName_), {}, Mode::Append, Sync::Durable))
         return failure;
     return cutIncompleteRecord();
 }
 
-std::optional<QDate> SessionFiles::lastLogDay() const {
-    const auto log = read(SessionFileNames::log(baseName_));
-    if (log.error)
+std::optional<FileError> SessionFiles::takeDataShape() {
+    // Told before anything is written: a file that cannot go on in its own shape stays as it is.
+    const QString name = SessionFileNames::data(baseName_);
+    const DataFileShapeResult told = DataFileReader(current_).shapeOf(name);
+    QString reason;
+    if (told.error) {
+        reason = QStringLiteral("рядок %1: %2").arg(told.error->line).arg(told.error->message);
+    } else if (!told.shape.writable()) {
+        reason = QStringLiteral("дати й час у ньому записано не так, як їх записує Вежа за "
+                                "будь-яких регіональних налаштувань, тож дописати до нього в тому "
+                                "самому вигляді не можна; запустіть запис з регіональними "
+                                "налаштуваннями, з якими файл записано");
+    } else {
+        shape_ = told.shape;
         return std::nullopt;
+    }
+    shapeRefused_ = true;
+    return FileError{name, reason + QStringLiteral(". Нічого не змінено."),
+                     FileError::Operation::Read};
+}
+
+std::optional<FileError> SessionFiles::continueLog(const QString& fileName) {
+    FileTail log(fileName);
+    if (auto failure = log.open())
+        return failure;
     const QString before = RecordLines::logDayHeader(QString());
     const QString prefix = before.left(before.size() / 2);
     const QString suffix = before.mid(before.size() / 2);
-    for (qsizetype i = log.lines.size() - 1; i >= 0; --i) {
-        const QString& line = log.lines[i];
+    QByteArray bytes;
+    qint64 start = 0;
+    bool endsWithLineEnd = false;
+    for (bool last = true; log.previous(bytes, start); last = false) {
+        if (last) {
+            endsWithLineEnd = bytes.isEmpty();
+            continue;
+        }
+        const QString line = Cp1251Codec::decode(bytes);
         if (!line.startsWith(prefix) || !line.endsWith(suffix) ||
             line.size() <= prefix.size() + suffix.size())
             continue;
-        const auto date = formats_.parseDate(
-            QStringView(line).mid(prefix.size(), line.size() - prefix.size() - suffix.size()));
-        return date.value;
+        logDate_ = formats()
+                       .parseDate(QStringView(line).mid(prefix.size(), line.size() - prefix.size() -
+                                                                           suffix.size()))
+                       .value.value_or(QDate());
+        break;
     }
+    if (log.error())
+        return log.error();
+    // A sample line cut short must not swallow the next one.
+    if (!endsWithLineEnd)
+        return write(fileName, {QString()}, Mode::Append, Sync::Durable);
     return std::nullopt;
 }
 
 std::optional<FileError> SessionFiles::cutIncompleteRecord() const {
+    // The last whole record ends at one of the last three complete lines: a record cut short by
+    // an interrupted run is what follows it.
     const QString name = SessionFileNames::data(baseName_);
-    const auto file = readBytes(name);
-    if (file.error)
-        return file.error;
-    qsizetype wholeRecordsEnd = 0;
-    int lines = 0;
-    for (qsizetype i = 0; i < file.bytes.size(); ++i) {
-        if (file.bytes[i] != '\n')
-            continue;
-        if (++lines % 3 == 0)
-            wholeRecordsEnd = i + 1;
+    FileTail data(name);
+    if (auto failure = data.open())
+        return failure;
+    struct Line {
+        QString text;
+        qint64 end; // one past its line end
+    };
+    std::vector<Line> lines; // the last first
+    QByteArray bytes;
+    qint64 start = 0;
+    qint64 next = data.size();
+    bool first = true;
+    while (lines.size() < 5 && data.previous(bytes, start)) {
+        // What follows the last line end is nothing, or a line cut short: never a whole line.
+        if (!std::exchange(first, false))
+            lines.push_back({Cp1251Codec::decode(bytes), next});
+        next = start;
     }
-    if (wholeRecordsEnd == file.bytes.size())
+    if (data.error())
+        return data.error();
+    const TextFormats& f = formats();
+    qint64 wholeRecordsEnd = 0;
+    for (std::size_t i = 0; i + 2 < lines.size() && i < 3; ++i) {
+        if (TextFormats::parseValue(lines[i].text) && f.parseTime(lines[i + 1].text) &&
+            f.parseDate(lines[i + 2].text)) {
+            wholeRecordsEnd = lines[i].end;
+            break;
+        }
+    }
+    if (wholeRecordsEnd == 0 && lines.size() >= 3)
+        return std::nullopt; // no record at the end: nothing is taken away from a damaged file
+    if (wholeRecordsEnd == data.size())
         return std::nullopt;
-    QFile data(name);
-    if (!data.resize(wholeRecordsEnd))
-        return FileError{name, data.errorString()};
+    QFile file(name);
+    if (!file.resize(wholeRecordsEnd))
+        return FileError{name, file.errorString()};
     return std::nullopt;
 }
 

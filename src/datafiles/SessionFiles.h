@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataFileShape.h"
 #include "FileError.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ class TextFormats;
 // that both write the same bytes.
 class SessionFiles {
 public:
-    explicit SessionFiles(const TextFormats& formats) : formats_(formats) {}
+    explicit SessionFiles(const TextFormats& formats);
 
     // Either file of `baseName` exists; a link in a file's place counts, even one that leads
     // nowhere.
@@ -33,8 +34,16 @@ public:
     // missing file is created as `create` would; a piece of a record that an interrupted run left
     // at the data file's end is cut off, so that the records after it read back. The log's next
     // reading takes a day header unless the log's last one is of its date. Missing files are
-    // made, and removed after a failure, as by `create`.
+    // made, and removed after a failure, as by `create`. Only the files' ends are read (and the
+    // data file's first records, for its shape): a session of months goes on at once.
+    // The data file goes on in its own shape (see ShapeDetector): dates and times are written
+    // as its writer wrote them, through formats(). When that shape cannot be told, or is not one
+    // Вежа writes, nothing is changed and the failure says so (shapeRefused()).
     std::optional<FileError> resume(const QString& baseName, QDate today);
+    bool shapeRefused() const { return shapeRefused_; }
+    // What the session's dates and times are written with: the settings' given at construction,
+    // or the data file's own once resumed.
+    const TextFormats& formats() const { return shape_.formats(); }
 
     // Appends one reading: a sample line to the log, after a day header when `date` differs from
     // the date of the log's last one, and a record to the data file. The data file is written
@@ -52,10 +61,13 @@ private:
                                                 const QStringList& created);
     std::optional<FileError> continueFiles(QDate today);
     std::optional<FileError> writeLogHeader(QDate today);
-    std::optional<QDate> lastLogDay() const;
+    std::optional<FileError> takeDataShape();
+    std::optional<FileError> continueLog(const QString& fileName);
     std::optional<FileError> cutIncompleteRecord() const;
 
-    const TextFormats& formats_;
+    const TextFormats& current_;
+    DataFileShape shape_;
+    bool shapeRefused_ = false;
     QString baseName_;
     QDate logDate_;
 };

@@ -8,6 +8,7 @@ void ReadingStatusLine::cleared() {
     lost_.clear();
     noisy_ = skipped_ = stale_ = false;
     restored_.clear();
+    notice_.clear();
 }
 
 void ReadingStatusLine::connectionChanged(bool lost, const QString& portName,
@@ -41,6 +42,10 @@ void ReadingStatusLine::followingChanged(const QString& text) {
     following_ = text;
 }
 
+void ReadingStatusLine::notice(const QString& text) {
+    notice_ = text;
+}
+
 QString ReadingStatusLine::text(const QString& hint) const {
     if (!opening_.isEmpty())
         return opening_;
@@ -54,7 +59,9 @@ QString ReadingStatusLine::text(const QString& hint) const {
         return ReadingStatusText::noData();
     if (!following_.isEmpty())
         return following_;
-    return restored_.isEmpty() ? hint : restored_;
+    if (!restored_.isEmpty())
+        return restored_;
+    return notice_.isEmpty() ? hint : notice_;
 }
 
 } // namespace vezha

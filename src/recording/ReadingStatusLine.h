@@ -17,6 +17,7 @@ public:
     void readingSkipped();
     void openingProgress(int percent);          // -1: the open is over
     void followingChanged(const QString& text); // an opened file followed; empty: none
+    void notice(const QString& text);           // said instead of the hint until the first Stop
     QString text(const QString& hint) const;
 
 private:
@@ -27,6 +28,7 @@ private:
     QString restored_; // when the connection last came back
     QString opening_;  // empty when no long open is going on
     QString following_;
+    QString notice_;
 };
 
 } // namespace vezha

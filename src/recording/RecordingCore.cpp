@@ -3,7 +3,7 @@
 namespace vezha {
 
 RecordingCore::RecordingCore(const Services& services)
-    : formats(services.locale, separatorRule),
+    : locale(services.locale), formats(locale.formats(), separatorRule),
       loop({services.device, services.clock, services.environment}),
       session({formats, separatorRule, services.clock, services.prompts, loop, readings, display}) {
 }

@@ -2,6 +2,7 @@
 
 #include "DateSeparatorRule.h"
 #include "DisplayList.h"
+#include "FileSafeFormats.h"
 #include "GraphSeries.h"
 #include "LocaleFormats.h"
 #include "ReadingLoop.h"
@@ -31,6 +32,7 @@ struct RecordingCore {
     explicit RecordingCore(const Services& services);
 
     DateSeparatorRule separatorRule;
+    FileSafeFormats locale; // the settings' texts, unless the files cannot hold them
     TextFormats formats;
     ReadingLoop loop;
     Readings readings{formats};

@@ -82,6 +82,8 @@ TForm1::TForm1(const TForm1Logic& logic, QWidget* parent)
     createMenu();
     connectLogic();
     syncControls();
+    if (!logic_.notice.isEmpty())
+        statusLine_.notice(logic_.notice);
 
     // The client area below the menu has a fixed size, so the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

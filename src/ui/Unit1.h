@@ -42,6 +42,7 @@ struct TForm1Logic {
     const vezha::Clock& clock;
     vezha::Prompts& prompts;
     QString helpProgram; // the help program's path
+    QString notice;      // said once on the status bar: the files' dates are not the settings'
 };
 
 // The main window: the controls, the menus and the status bar. Its handlers forward to the

@@ -135,4 +135,52 @@ const Obstacle obstacles[] = {
 INSTANTIATE_TEST_SUITE_P(Obstacles, BlockedSessionFiles, ::testing::ValuesIn(obstacles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A session written under other regional settings goes on in their shape, in both files: one
+// shape a file, whatever the settings of the run that continues it.
+TEST_F(SessionFilesTest, continuingAFileOfOtherSettingsKeepsItsShape) {
+    ASSERT_TRUE(SessionRig::writeFile(
+        base + ".txt", cp1251({"----- 12-15-26 -----", L1, L2, "11:59:59 PM   -   1000"})));
+    ASSERT_TRUE(
+        SessionRig::writeFile(base + ".grf", cp1251({"12-15-26", "11:59:59 PM", "1000"}) + "12-1"));
+    ASSERT_EQ(files.resume(base, dec16), std::nullopt);
+    const TextFormats& texts = files.formats();
+    ASSERT_EQ(files.append(dec16, texts.dateText(dec16), texts.timeText(QTime(0, 0, 5)), "1001"),
+              std::nullopt);
+    EXPECT_EQ(data(),
+              cp1251({"12-15-26", "11:59:59 PM", "1000", "12-16-26", "12:00:05 AM", "1001"}));
+    EXPECT_EQ(log(), cp1251({"----- 12-15-26 -----", L1, L2, "11:59:59 PM   -   1000",
+                             "----- 12-16-26 -----", "12:00:05 AM   -   1001"}));
+}
+
+// Where day and month could change places throughout, appending might add a third shape: the
+// files are left exactly as they were, and the refusal says why.
+TEST_F(SessionFilesTest, aFileWhoseShapeCannotBeToldIsNotContinued) {
+    const QByteArray before = cp1251({"5-6-26", "18:42:24", "1000"}) + "5-6";
+    ASSERT_TRUE(SessionRig::writeFile(base + ".txt", header15));
+    ASSERT_TRUE(SessionRig::writeFile(base + ".grf", before));
+    const auto failure = files.resume(base, dec16);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(files.shapeRefused());
+    EXPECT_TRUE(failure->message().contains("en_US")) << failure->message().toStdString();
+    EXPECT_EQ(data(), before);
+    EXPECT_EQ(log(), header15);
+}
+
+// A day's samples fill megabytes of the log: its last day header is looked for from the end, past
+// many blocks and past a line far longer than any Вежа writes.
+TEST_F(SessionFilesTest, theLogsLastDayHeaderIsFoundFarFromItsEnd) {
+    QStringList samples;
+    for (int i = 0; i < 10'000; ++i)
+        samples << QStringLiteral("10:%1:%2   -   1000").arg(i / 60 % 60).arg(i % 60);
+    const QByteArray before = header15 + cp1251(samples) + QByteArray(300'000, 'x') + "\r\n" +
+                              cp1251(samples.mid(0, 100));
+    ASSERT_TRUE(SessionRig::writeFile(base + ".txt", before));
+    ASSERT_TRUE(SessionRig::writeFile(base + ".grf", record15));
+    const QDate dec15(2026, 12, 15);
+    ASSERT_EQ(files.resume(base, dec15), std::nullopt);
+    EXPECT_EQ(files.logDate(), dec15);
+    ASSERT_EQ(files.append(dec15, "15.12.2026", "23:59:59", "1001"), std::nullopt);
+    EXPECT_EQ(log(), before + cp1251({"23:59:59   -   1001"}));
+}
+
 } // namespace

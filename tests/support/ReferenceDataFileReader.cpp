@@ -3,13 +3,26 @@
 #include "DataLineReader.h"
 #include "TextLineCursor.h"
 
+#include <memory>
+
 namespace {
 
-// `keep(line, index)` turns line number `index` into a string of its own.
-template <class Next, class Keep>
-DataFileContent readAll(const vezha::TextFormats& formats, qsizetype expectedLines, Next next,
+// `keep(line, index)` turns line number `index` into a string of its own; `restart()` gives a
+// source of the same lines from the first on, for telling the file's shape first.
+template <class Restart, class Keep>
+DataFileContent readAll(const vezha::TextFormats& current, qsizetype expectedLines, Restart restart,
                         Keep keep) {
     DataFileContent content;
+    const vezha::DataFileShapeResult shape = vezha::DataLineReader::shapeOf(current, restart());
+    auto next = restart();
+    if (shape.error) {
+        QStringView first;
+        if (next(first))
+            content.firstLine = keep(first, 0);
+        content.error = shape.error;
+        return content;
+    }
+    const vezha::TextFormats& formats = shape.shape.formats();
     content.records.reserve(expectedLines / 3);
     vezha::DataFileOutline outline = vezha::DataLineReader(formats).read(
         next, [&](QStringView line) { return keep(line, 0); },
@@ -25,21 +38,26 @@ DataFileContent readAll(const vezha::TextFormats& formats, qsizetype expectedLin
 } // namespace
 
 DataFileContent ReferenceDataFileReader::read(const QStringList& lines) const {
-    qsizetype next = 0;
     return readAll(
         formats_, lines.size(),
-        [&](QStringView& line) {
-            if (next >= lines.size())
-                return false;
-            line = lines[next++];
-            return true;
+        [&] {
+            return [&lines, next = qsizetype(0)](QStringView& line) mutable {
+                if (next >= lines.size())
+                    return false;
+                line = lines[next++];
+                return true;
+            };
         },
         [&](QStringView, qsizetype index) { return lines[index]; }); // shared, not copied
 }
 
 DataFileContent ReferenceDataFileReader::readText(QStringView text) const {
-    TextLineCursor cursor(text);
     return readAll(
-        formats_, text.size() / 8, [&](QStringView& line) { return cursor.next(line); },
+        formats_, text.size() / 8,
+        [text] {
+            return [cursor = std::make_shared<TextLineCursor>(text)](QStringView& line) {
+                return cursor->next(line);
+            };
+        },
         [](QStringView line, qsizetype) { return line.toString(); });
 }

@@ -71,6 +71,7 @@ private slots:
     void statusBarClock();
     void hintUnderPointer_data();
     void hintUnderPointer();
+    void settingsTheFilesCannotHoldAreSaidUntilStop();
     void closeQuestion_data();
     void closeQuestion();
     void exitControlsAskToClose_data();
@@ -325,6 +326,22 @@ void TestUnit1::statusBarClock() {
     QTRY_COMPARE_WITH_TIMEOUT(rig.form().statusPanel(0)->text(), QStringLiteral("Час 00:00:05"),
                               1000);
     QCOMPARE(rig.form().statusPanel(1)->text(), QStringLiteral("Дата 02.01.2027"));
+}
+
+// Greek settings write an afternoon marker Windows-1251 lacks: the files take other texts, and the
+// status bar says so at start, once, until reading is stopped.
+void TestUnit1::settingsTheFilesCannotHoldAreSaidUntilStop() {
+    Rig rig({}, {}, vezha::LocaleFormats::fromLocale(QLocale(QStringLiteral("el_GR"))));
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCursor::setPos(form.geometry().bottomRight() + QPoint(50, 50));
+    QTRY_VERIFY_WITH_TIMEOUT(form.statusPanel(2)->text().contains(QStringLiteral("Windows-1251")),
+                             1000);
+    QCOMPARE(rig.form().statusPanel(1)->text(), QStringLiteral("Дата 2026-12-15"));
+    rig.startReading();
+    form.BitBtn2->click();
+    QTRY_COMPARE_WITH_TIMEOUT(form.statusPanel(2)->text(), QString(), 1000);
 }
 
 void TestUnit1::hintUnderPointer_data() {
