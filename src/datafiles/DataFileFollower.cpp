@@ -57,6 +57,7 @@ void DataFileFollower::start(const QString& fileName, const Start& from) {
     stop();
     fileName_ = fileName;
     at_ = from;
+    shape_.reset();
     following_ = true;
     watcher_->addPath(fileName);
     poll_->start();
@@ -169,8 +170,14 @@ void DataFileFollower::take(const QByteArray& fresh) {
 
     Added found;
     Readings::Set& set = found.records;
+    if (!shape_ && readEnd > pos) {
+        const DataFileReader reader(formats_);
+        shape_ = at_.offset > 0 ? reader.shapeOf(fileName_).shape
+                                : reader.shapeOf(QByteArrayView(fresh).first(readEnd)).shape;
+    }
+    const TextFormats& shape = shape_ ? shape_->formats() : formats_;
     Cp1251LineCursor cursor(QByteArrayView(fresh).first(readEnd), pos);
-    DataFileOutline outline = DataLineReader(formats_).read(
+    DataFileOutline outline = DataLineReader(shape).read(
         [&](QStringView& line) { return cursor.next(line); },
         [](QStringView line) { return line.toString(); },
         [&](const DataRecordView& r, qsizetype) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataFileReader.h"
+#include "DataFileShape.h"
 #include "Readings.h"
 
 #include <QByteArray>
@@ -70,6 +71,9 @@ private:
     void end(ReadError why);
 
     const TextFormats& formats_;
+    // The file's own way of writing dates and times, told from its first records: a recorder
+    // under other regional settings goes on writing in it.
+    std::optional<DataFileShape> shape_;
     QString fileName_;
     Start at_;
     bool following_ = false;

@@ -105,6 +105,28 @@ TEST_F(DataFileFollowerTest, anEmptyFileGivesItsFirstLineWithItsFirstRecords) {
     EXPECT_EQ(firstLines, QStringList{"15.12.2026"});
 }
 
+// A recorder under American settings writes "12-15-26" and "10:00:01 AM"; the window under
+// Ukrainian ones follows its file in that shape, whether it held records when opened or none.
+TEST_F(DataFileFollowerTest, aFileWrittenUnderOtherSettingsIsFollowedInItsOwnShape) {
+    const auto us = [](int second, int value) {
+        return "12-15-26\r\n" + QTime(10, 0).addSecs(second).toString("h:mm:ss").toLatin1() +
+               " AM\r\n" + QByteArray::number(value) + "\r\n";
+    };
+    for (const bool heldRecords : {true, false}) {
+        SCOPED_TRACE(heldRecords ? "records at opening" : "empty at opening");
+        values.clear();
+        if (heldRecords)
+            openWith(us(0, 1000), 3);
+        else
+            openWith({}, 0);
+        append(us(1, 1001) + us(2, 1002));
+        poll();
+        EXPECT_EQ(values, (std::vector<qint32>{1001, 1002}));
+        EXPECT_TRUE(ended.empty()) << ended.front().message.toStdString();
+        follower.stop();
+    }
+}
+
 // A writer may be caught between any two bytes of a record, a line end's CR and LF included:
 // the record comes once, whole, when its last line end has come.
 class DataFileFollowerSplit : public DataFileFollowerTest,
