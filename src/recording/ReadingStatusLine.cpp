@@ -37,6 +37,10 @@ void ReadingStatusLine::openingProgress(int percent) {
                            : QStringLiteral("Відкриття файлу: %1 % (Esc — скасувати)").arg(percent);
 }
 
+void ReadingStatusLine::alarmChanged(const QString& text) {
+    alarm_ = text;
+}
+
 QString ReadingStatusLine::text(const QString& hint) const {
     if (!opening_.isEmpty())
         return opening_;
@@ -48,6 +52,8 @@ QString ReadingStatusLine::text(const QString& hint) const {
         return ReadingStatusText::readingSkipped();
     if (stale_)
         return ReadingStatusText::noData();
+    if (!alarm_.isEmpty())
+        return alarm_;
     return restored_.isEmpty() ? hint : restored_;
 }
 

@@ -6,7 +6,8 @@ namespace vezha {
 
 // What the status bar's last panel says: a long open's progress comes first, then trouble with
 // reading (a lost connection, noise on the line, a reading not recorded, a silent device), then
-// the last return of the connection, and only then the hint of the control under the pointer.
+// an alarm (after trouble: while the device is silent its last value is old news), the last
+// return of the connection, and only then the hint of the control under the pointer.
 class ReadingStatusLine {
 public:
     void cleared(); // Stop: reading is off, nothing to report
@@ -14,7 +15,8 @@ public:
     void freshnessChanged(bool fresh);
     void noiseChanged(bool noisy);
     void readingSkipped();
-    void openingProgress(int percent); // -1: the open is over
+    void openingProgress(int percent);      // -1: the open is over
+    void alarmChanged(const QString& text); // empty: within the limits
     QString text(const QString& hint) const;
 
 private:
@@ -24,6 +26,7 @@ private:
     bool stale_ = false;
     QString restored_; // when the connection last came back
     QString opening_;  // empty when no long open is going on
+    QString alarm_;    // which limit since when, empty while within them
 };
 
 } // namespace vezha

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlarmWatch.h"
 #include "DateSeparatorRule.h"
 #include "DisplayList.h"
 #include "GraphSeries.h"
@@ -37,6 +38,7 @@ struct RecordingCore {
     DisplayList display{readings};
     GraphSeries graph{readings};
     RecordingSession session;
+    AlarmWatch alarms; // the user's limits on what the loop reads
 };
 
 } // namespace vezha
