@@ -43,7 +43,7 @@ public:
         // Readings sent on besides the files (--mqtt); none without it.
         ReadingPublisher* publisher = nullptr;
         // Where failures of the alarm program are told (standard error); dropped when empty.
-        std::function<void(const QString&)> errors;
+        std::function<void(const QString&)> errors = {};
     };
     Recorder(Parts parts, QObject* parent = nullptr);
     ~Recorder() override;

@@ -178,21 +178,23 @@ TEST_P(VezhaRecordFailingAlarmProgram, isReportedAndRecordingGoesOn) {
     ASSERT_TRUE(writer.isValid());
     writer.value = 1600;
     const QString program = c.body ? script("alarm.sh", c.body) : dir.file("no-such-program");
+    // Into a file, so that it can be read while the recorder runs.
+    const QString errorFile = dir.file("errors.txt");
+    recorder.setStandardErrorFile(errorFile);
+    const auto errors = [&] {
+        QFile file(errorFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    };
     recorder.start(VEZHA_RECORD_PATH,
                    {"--device", writer.device(), "--high", "1500", "--on-alarm", program, base});
     ASSERT_TRUE(recorder.waitForStarted(10'000));
-    QByteArray errors;
-    ASSERT_TRUE(waitUntil([&] {
-        errors += recorder.readAllStandardError();
-        return QString::fromLocal8Bit(errors).contains(QString::fromUtf8(c.says));
-    }));
+    ASSERT_TRUE(waitUntil([&] { return errors().contains(QString::fromUtf8(c.says)); }))
+        << errors().toStdString();
     const qsizetype after = dataLines();
     ASSERT_TRUE(waitUntil([&] { return dataLines() >= after + 6; })); // two more readings
     EXPECT_EQ(stop(), 0);
-    errors += recorder.readAllStandardError();
-    const QString text = QString::fromLocal8Bit(errors);
-    EXPECT_TRUE(text.contains(program)) << text.toStdString();
-    EXPECT_EQ(text.count(QString::fromUtf8(c.says)), 1) << text.toStdString();
+    EXPECT_TRUE(errors().contains(program)) << errors().toStdString();
+    EXPECT_EQ(errors().count(QString::fromUtf8(c.says)), 1) << errors().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

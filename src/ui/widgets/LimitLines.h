@@ -2,6 +2,7 @@
 
 #include <optional>
 
+class QColor;
 class QCustomPlot;
 class QCPItemLine;
 
