@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlarmLimits.h"
 #include "LocaleFormats.h"
 
 #include <QProcessEnvironment>
@@ -23,4 +24,5 @@ struct AppServices {
     std::optional<vezha::LocaleFormats> locale;
     std::optional<QProcessEnvironment> environment;
     QString helpProgram;
+    vezha::AlarmLimits alarmLimits; // from the command line; none by default
 };

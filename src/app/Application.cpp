@@ -43,10 +43,10 @@ Application::Application(AppServices services) {
         *clock_, *prompts_, *device, services.locale.value_or(vezha::LocaleFormats::fromSystem()),
         services.environment.value_or(QProcessEnvironment::systemEnvironment())});
 
-    form1_ = std::make_unique<TForm1>(
-        TForm1Logic{core_->session, core_->loop, core_->display, core_->formats, *clock_, *prompts_,
-                    services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram,
-                    core_->locale.replaced() ? vezha::FileSafeFormats::notice() : QString()});
+    form1_ = std::make_unique<TForm1>(TForm1Logic{
+        core_->session, core_->loop, core_->display, core_->formats, *clock_, *prompts_,
+        services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram,
+        core_->locale.replaced() ? vezha::FileSafeFormats::notice() : QString(), &core_->alarms});
     if (ownPrompts_)
         ownPrompts_->setOwner(form1_.get());
     form4_ = std::make_unique<TForm4>(form1_.get());
@@ -59,6 +59,9 @@ Application::Application(AppServices services) {
     QObject::connect(&core_->session, &vezha::RecordingSession::graphCaptionChanged, form6_.get(),
                      &QWidget::setWindowTitle);
     QObject::connect(form6_.get(), &TForm6::hidden, form1_.get(), &TForm1::graphWindowHidden);
+    QObject::connect(&core_->alarms, &vezha::AlarmWatch::limitsChanged, form6_.get(),
+                     &TForm6::showAlarmLimits);
+    core_->alarms.setLimits(services.alarmLimits);
 }
 
 Application::~Application() {
@@ -71,6 +74,9 @@ Application::~Application() {
 
 vezha::RecordingSession& Application::session() {
     return core_->session;
+}
+vezha::AlarmWatch& Application::alarms() {
+    return core_->alarms;
 }
 vezha::ReadingLoop& Application::loop() {
     return core_->loop;

@@ -11,6 +11,7 @@ class TForm6;
 class WidgetPrompts;
 
 namespace vezha {
+class AlarmWatch;
 class DisplayList;
 class FrameDecoder;
 class GraphSeries;
@@ -44,6 +45,7 @@ public:
     vezha::DisplayList& display();
     vezha::GraphSeries& graph();
     vezha::Readings& readings();
+    vezha::AlarmWatch& alarms();
     const vezha::TextFormats& formats() const;
     const vezha::FrameDecoder& decoder() const;
     const vezha::Clock& clock() const { return *clock_; }

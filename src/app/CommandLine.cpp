@@ -3,7 +3,25 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <optional>
+#include <utility>
+
 CommandLine CommandLine::parse(const QCoreApplication& app) {
+    return parse(app.arguments());
+}
+
+namespace {
+
+// A limit of whole degrees within the pyrometer's range; nullopt for anything else.
+std::optional<int> temperature(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 0 && value <= 65535 ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Вежа: читає оптичний пірометр на послідовному порту, показує й записує "
@@ -23,10 +41,32 @@ CommandLine CommandLine::parse(const QCoreApplication& app) {
         hidden->setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(*hidden);
     }
-    parser.process(app); // --help, --version and unknown options end the program here
+    const QCommandLineOption high(
+        QStringLiteral("high"),
+        QStringLiteral("Верхня межа сигналізації, °C: вище неї поле температури червоне, "
+                       "звучить сигнал."),
+        QStringLiteral("N"));
+    const QCommandLineOption low(
+        QStringLiteral("low"),
+        QStringLiteral("Нижня межа сигналізації, °C: нижче неї поле температури синє, звучить "
+                       "сигнал."),
+        QStringLiteral("N"));
+    parser.addOptions({high, low});
+    parser.process(arguments); // --help, --version and unknown options end the program here
 
     CommandLine line;
     line.automationScript = parser.value(automation);
     line.screenshotsFolder = parser.value(screenshots);
+    for (const auto& [option, limit] :
+         {std::pair{&high, &line.alarmLimits.high}, std::pair{&low, &line.alarmLimits.low}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *limit = temperature(parser.value(*option));
+        if (!*limit)
+            line.error = QStringLiteral("--%1: межа «%2» має бути цілим числом від 0 до 65535")
+                             .arg(option->names().constFirst(), parser.value(*option));
+    }
+    if (line.error.isEmpty() && !line.alarmLimits.problem().isEmpty())
+        line.error = line.alarmLimits.problem();
     return line;
 }

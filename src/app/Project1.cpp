@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
             QCoreApplication::installTranslator(&translations);
         line = CommandLine::parse(commandLineOnly);
     }
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "vezha: %s\n", line.error.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
 
     // Qt's own dialogs (the file dialog's columns, its file types) speak Ukrainian in every
@@ -48,6 +53,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<ScreenshotTour> tour;
     AppServices services;
+    services.alarmLimits = line.alarmLimits;
     if (!line.screenshotsFolder.isEmpty()) {
         tour = std::make_unique<ScreenshotTour>(line.screenshotsFolder);
         services.prompts = &tour->prompts();

@@ -23,13 +23,21 @@ RecordCommandLine::Outcome mistake(const QString& text) {
             RecordCommandLine::usageError};
 }
 
+// Whole degrees Celsius within the pyrometer's range, as a limit or a hysteresis.
+std::optional<int> wholeDegrees(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 0 && value <= 65535 ? std::optional<int>(value) : std::nullopt;
+}
+
 } // namespace
 
 QString RecordCommandLine::usage() {
     return QStringLiteral(
         "Використання: vezha-record [--port COMn | --device ШЛЯХ] [--interval ТРИВАЛІСТЬ]\n"
         "                           [--continue | --overwrite] [--count N | --for ТРИВАЛІСТЬ]\n"
-        "                           [--mqtt АДРЕСА [--mqtt-user ІМ'Я] ...] БАЗОВА_НАЗВА\n"
+        "                           [--mqtt АДРЕСА [--mqtt-user ІМ'Я] ...]\n"
+        "                           [--high N] [--low N] [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
         "Докладніше: vezha-record --help\n");
 }
 
@@ -37,7 +45,8 @@ QString RecordCommandLine::help() {
     return QStringLiteral(
         "Використання: vezha-record [--port COMn | --device ШЛЯХ] [--interval ТРИВАЛІСТЬ]\n"
         "                           [--continue | --overwrite] [--count N | --for ТРИВАЛІСТЬ]\n"
-        "                           [--mqtt АДРЕСА [--mqtt-user ІМ'Я] ...] БАЗОВА_НАЗВА\n"
+        "                           [--mqtt АДРЕСА [--mqtt-user ІМ'Я] ...]\n"
+        "                           [--high N] [--low N] [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
         "\n"
         "Записує покази пірометра без вікна, у ті самі файли, що й Вежа для сесії з цією\n"
         "базовою назвою: журнал БАЗОВА_НАЗВА.txt і файл даних БАЗОВА_НАЗВА.grf, який Вежа\n"
@@ -58,6 +67,13 @@ QString RecordCommandLine::help() {
         "  --mqtt-user ІМ'Я      ім'я користувача на брокері; пароль — у змінній середовища\n"
         "                        VEZHA_MQTT_PASSWORD або у файлі --mqtt-password-file\n"
         "  --mqtt-password-file ФАЙЛ  файл, перший рядок якого — пароль до брокера\n"
+        "  --high N              верхня межа сигналізації, °C: тривога, коли температура вища\n"
+        "  --low N               нижня межа сигналізації, °C: тривога, коли температура нижча\n"
+        "  --hysteresis N        на скільки °C температура має повернутися в межі, щоб\n"
+        "                        тривога скінчилася (типово 5)\n"
+        "  --on-alarm ПРОГРАМА   запускати цю програму (без оболонки й аргументів) за кожної\n"
+        "                        зміни тривоги; вона отримує VEZHA_ALARM (high, low, normal),\n"
+        "                        VEZHA_VALUE, VEZHA_TIME і VEZHA_SESSION у середовищі\n"
         "  --help                показати цей текст\n"
         "  --version             показати версію\n"
         "\n"
@@ -66,6 +82,9 @@ QString RecordCommandLine::help() {
         "Без --continue чи --overwrite наявні файли не змінюються.\n"
         "З --mqtt кожен записаний показ іде ще й у ТЕМА/reading (QoS 1), поточне значення —\n"
         "у ТЕМА/current, стан — у ТЕМА/status; поки брокер недоступний, покази чекають у черзі.\n"
+        "Кожна зміна тривоги — окремий рядок стану. Програма --on-alarm працює, поки запис\n"
+        "іде далі; одночасно — лише одна: зміна, що настала під час її роботи, чекає на неї,\n"
+        "і чекає лише остання. Збій програми повідомляється у stderr, запис триває.\n"
         "SIGINT (Ctrl+C) або SIGTERM завершують запис після поточного показу.\n"
         "\n"
         "Коди виходу: 0 — запис завершено; 1 — порт не відкрився або файли не створилися;\n"
@@ -90,8 +109,13 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
     const QCommandLineOption mqttUser(QStringLiteral("mqtt-user"), {}, QStringLiteral("name"));
     const QCommandLineOption mqttPasswordFile(QStringLiteral("mqtt-password-file"), {},
                                               QStringLiteral("file"));
+    const QCommandLineOption high(QStringLiteral("high"), {}, QStringLiteral("n"));
+    const QCommandLineOption low(QStringLiteral("low"), {}, QStringLiteral("n"));
+    const QCommandLineOption hysteresis(QStringLiteral("hysteresis"), {}, QStringLiteral("n"));
+    const QCommandLineOption onAlarm(QStringLiteral("on-alarm"), {}, QStringLiteral("program"));
     parser.addOptions({port, device, interval, continuing, overwrite, count, running, help,
-                       showVersion, mqtt, mqttCa, mqttUser, mqttPasswordFile});
+                       showVersion, mqtt, mqttCa, mqttUser, mqttPasswordFile, high, low, hysteresis,
+                       onAlarm});
 
     if (!parser.parse(arguments))
         return mistake(parser.errorText());
@@ -101,8 +125,9 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
         return {std::nullopt, QStringLiteral("vezha-record ") + version + QLatin1Char('\n'), 0};
 
     RecordOptions options;
-    for (const QCommandLineOption* once : {&port, &device, &interval, &count, &running, &mqtt,
-                                           &mqttCa, &mqttUser, &mqttPasswordFile}) {
+    for (const QCommandLineOption* once :
+         {&port, &device, &interval, &count, &running, &mqtt, &mqttCa, &mqttUser, &mqttPasswordFile,
+          &high, &low, &hysteresis, &onAlarm}) {
         if (parser.values(*once).size() > 1)
             return mistake(QStringLiteral("--%1 задано більше одного разу").arg(once->names()[0]));
     }
@@ -165,6 +190,38 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
                 return mistake(
                     QStringLiteral("--%1 має сенс лише з --mqtt").arg(needsMqtt->names()[0]));
         }
+    }
+
+    AlarmLimits& limits = options.alarmLimits;
+    for (const auto& [option, limit] :
+         {std::pair{&high, &limits.high}, std::pair{&low, &limits.low}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *limit = wholeDegrees(parser.value(*option));
+        if (!*limit)
+            return mistake(QStringLiteral("--%1 потребує цілого числа градусів від 0 до 65535, а "
+                                          "не «%2»")
+                               .arg(option->names()[0], parser.value(*option)));
+    }
+    if (parser.isSet(hysteresis)) {
+        const auto value = wholeDegrees(parser.value(hysteresis));
+        if (!value)
+            return mistake(QStringLiteral("--hysteresis потребує цілого числа градусів від 0 до "
+                                          "65535, а не «%1»")
+                               .arg(parser.value(hysteresis)));
+        limits.hysteresis = *value;
+    }
+    if (!limits.problem().isEmpty())
+        return mistake(limits.problem());
+    for (const QCommandLineOption* needsLimit : {&hysteresis, &onAlarm}) {
+        if (parser.isSet(*needsLimit) && !limits.any())
+            return mistake(QStringLiteral("--%1 має сенс лише з --high або --low")
+                               .arg(needsLimit->names()[0]));
+    }
+    if (parser.isSet(onAlarm)) {
+        options.onAlarm = parser.value(onAlarm);
+        if (options.onAlarm.isEmpty())
+            return mistake(QStringLiteral("--on-alarm потребує шляху до програми"));
     }
 
     const QStringList names = parser.positionalArguments();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AlarmLimits.h"
+
 #include <QString>
 #include <chrono>
 #include <optional>
@@ -23,6 +25,10 @@ struct RecordOptions {
     QString mqttCaFile;
     QString mqttUser;
     QString mqttPasswordFile;
+    // The alarm limits (--high, --low, --hysteresis) and the program run at each change of the
+    // alarm (--on-alarm); no sound without a window.
+    AlarmLimits alarmLimits{{}, {}, AlarmLimits::defaultHysteresis, false};
+    QString onAlarm;
 
     // What messages call the port: its name, or the device's path.
     QString portLabel() const { return device.isEmpty() ? port : device; }

@@ -1,5 +1,8 @@
 #include "Recorder.h"
 
+#include "AlarmProgram.h"
+#include "AlarmText.h"
+#include "AlarmWatch.h"
 #include "Clock.h"
 #include "ComPortNames.h"
 #include "PortErrorText.h"
@@ -29,7 +32,8 @@ using namespace std::chrono_literals;
 Recorder::Recorder(Parts parts, QObject* parent)
     : QObject(parent), p_(std::move(parts)), spanTimer_(*p_.clock.makeTicker(this)),
       loop_(std::make_unique<ReadingLoop>(ReadingLoop::Parts{p_.device, p_.clock, p_.environment})),
-      files_(std::make_unique<SessionFiles>(p_.formats)) {
+      files_(std::make_unique<SessionFiles>(p_.formats)),
+      alarms_(std::make_unique<AlarmWatch>(*loop_, p_.clock)) {
     loop_->setRecordInterval(p_.options.interval);
     // The first open comes at the start and succeeds, so a failure later never ends reading.
     connect(loop_.get(), &ReadingLoop::polled, this,
@@ -44,6 +48,15 @@ Recorder::Recorder(Parts parts, QObject* parent)
     connect(&statusTimer_, &QTimer::timeout, this, &Recorder::refreshStatus);
     spanTimer_.setPrecise(true);
     connect(&spanTimer_, &Ticker::timeout, this, &Recorder::spanEnded);
+    alarms_->setLimits(p_.options.alarmLimits);
+    connect(alarms_.get(), &AlarmWatch::changed, this, &Recorder::alarmChanged);
+    if (!p_.options.onAlarm.isEmpty()) {
+        alarmProgram_ = std::make_unique<AlarmProgram>(AlarmProgram::Parts{
+            p_.options.onAlarm, p_.options.baseName, p_.environment, [this](const QString& text) {
+                if (p_.errors)
+                    p_.errors(timeStamp() + QStringLiteral("  vezha-record: ") + text);
+            }});
+    }
     if (p_.publisher) {
         connect(p_.publisher, &ReadingPublisher::message, this, &Recorder::message);
         connect(p_.publisher, &ReadingPublisher::statusChanged, this, &Recorder::refreshStatus);
@@ -134,6 +147,12 @@ void Recorder::polled(bool newFrame) {
         lastValue_ = loop_->decoder().valueText();
     if (newFrame && p_.publisher)
         p_.publisher->current(p_.clock.now(), loop_->decoder().currentTemp());
+}
+
+void Recorder::alarmChanged(const AlarmChange& change) {
+    message(AlarmText::journal(change));
+    if (alarmProgram_)
+        alarmProgram_->run(change);
 }
 
 void Recorder::connectionChanged(bool lost) {

@@ -7,12 +7,16 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace vezha {
 
+class AlarmProgram;
+class AlarmWatch;
 class Clock;
+struct AlarmChange;
 class ReadingPublisher;
 class ReadingLoop;
 class SerialDevice;
@@ -38,6 +42,8 @@ public:
         QProcessEnvironment environment; // maps the port names
         // Readings sent on besides the files (--mqtt); none without it.
         ReadingPublisher* publisher = nullptr;
+        // Where failures of the alarm program are told (standard error); dropped when empty.
+        std::function<void(const QString&)> errors = {};
     };
     Recorder(Parts parts, QObject* parent = nullptr);
     ~Recorder() override;
@@ -69,6 +75,7 @@ private:
     void publishState();
     void refreshStatus();
     void message(const QString& text);
+    void alarmChanged(const AlarmChange& change);
     QString timeStamp() const;
 
     Parts p_;
@@ -77,6 +84,8 @@ private:
     Ticker& spanTimer_;
     std::unique_ptr<ReadingLoop> loop_;
     std::unique_ptr<SessionFiles> files_;
+    std::unique_ptr<AlarmWatch> alarms_;
+    std::unique_ptr<AlarmProgram> alarmProgram_; // with --on-alarm
     QTimer statusTimer_;
     std::chrono::steady_clock::time_point started_;
     RecorderStatus::State state_ = RecorderStatus::State::Reading;

@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
         print(stderr, mqtt.error + QLatin1Char('\n'));
         return 2;
     }
-    vezha::Recorder recorder({*outcome.options, formats, clock, *device, status,
-                              QProcessEnvironment::systemEnvironment(), mqtt.publisher.get()});
+    vezha::Recorder recorder(
+        {*outcome.options, formats, clock, *device, status,
+         QProcessEnvironment::systemEnvironment(), mqtt.publisher.get(),
+         [](const QString& text) { print(stderr, text + QLatin1Char('\n')); }});
     QObject::connect(&stopSignals, &vezha::StopSignals::stopRequested, &recorder,
                      [&recorder](const QString& what) { recorder.stop(what); });
     QObject::connect(&recorder, &vezha::Recorder::finished, &app, &QCoreApplication::exit,

@@ -73,3 +73,9 @@ int ScriptedPrompts::count(const QString& prefix) const {
         n += a.startsWith(prefix) ? 1 : 0;
     return n;
 }
+
+std::optional<vezha::AlarmLimits> ScriptedPrompts::alarmLimits(const vezha::AlarmLimits&) {
+    asked << QStringLiteral("alarmLimits");
+    open();
+    return alarmLimitsAnswers.isEmpty() ? std::nullopt : alarmLimitsAnswers.dequeue();
+}

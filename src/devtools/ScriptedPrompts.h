@@ -19,6 +19,7 @@ public:
     QQueue<std::optional<QString>> openAnswers;
     QQueue<bool> warningAnswers;
     QQueue<bool> questionAnswers;
+    QQueue<std::optional<vezha::AlarmLimits>> alarmLimitsAnswers; // nullopt = cancel
 
     // When the queue of its kind is empty: the save dialog's answer made from the proposed
     // name, the open dialog's answer, and Yes (or No) to every question.
@@ -30,7 +31,7 @@ public:
     bool echoBoxes = false;
 
     // What was asked, in order: "save:<proposed>", "open", "warning:<text>",
-    // "question:<title>|<text>", "error:<text>", "message:<text>".
+    // "question:<title>|<text>", "error:<text>", "message:<text>", "alarmLimits".
     QStringList asked;
     QStringList errorDetails;
     QStringList lastFilters;
@@ -48,6 +49,8 @@ public:
     // Told as a message ("message:<text>"); the box counts as open until closed.
     void portMessage(const QString& text, const QString& details) override;
     void closePortMessage() override;
+    // Cancelled unless an answer is queued.
+    std::optional<vezha::AlarmLimits> alarmLimits(const vezha::AlarmLimits& current) override;
     bool portBoxOpen = false;
     int portBoxesClosed = 0;
 

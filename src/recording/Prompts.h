@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AlarmLimits.h"
+
 #include <QString>
 #include <optional>
 
@@ -32,6 +34,12 @@ public:
     virtual void portMessage(const QString& text, const QString& details) = 0;
     // The connection is back: the port's box, if one is open, goes.
     virtual void closePortMessage() = 0;
+    // The dialog of the alarm limits, showing `current`; nullopt when cancelled. Whoever shows no
+    // such dialog cancels it.
+    virtual std::optional<AlarmLimits> alarmLimits(const AlarmLimits& current) {
+        (void)current;
+        return std::nullopt;
+    }
 
     // The warning before a file of the chosen name is written over, wherever that happens.
     static QString overwriteQuestion() {

@@ -38,6 +38,10 @@ void ReadingStatusLine::openingProgress(int percent) {
                            : QStringLiteral("Відкриття файлу: %1 % (Esc — скасувати)").arg(percent);
 }
 
+void ReadingStatusLine::alarmChanged(const QString& text) {
+    alarm_ = text;
+}
+
 void ReadingStatusLine::followingChanged(const QString& text) {
     following_ = text;
 }
@@ -57,6 +61,8 @@ QString ReadingStatusLine::text(const QString& hint) const {
         return ReadingStatusText::readingSkipped();
     if (stale_)
         return ReadingStatusText::noData();
+    if (!alarm_.isEmpty())
+        return alarm_;
     if (!following_.isEmpty())
         return following_;
     if (!restored_.isEmpty())

@@ -6,8 +6,9 @@ namespace vezha {
 
 // What the status bar's last panel says: a long open's progress comes first, then trouble with
 // reading (a lost connection, noise on the line, a reading not recorded, a silent device), then
-// the file followed (or why following stopped), the last return of the connection, and only
-// then the hint of the control under the pointer.
+// an alarm (after trouble: while the device is silent its last value is old news), the file
+// followed (or why following stopped), the last return of the connection, and only then the hint
+// of the control under the pointer.
 class ReadingStatusLine {
 public:
     void cleared(); // Stop: reading is off, nothing to report
@@ -16,6 +17,7 @@ public:
     void noiseChanged(bool noisy);
     void readingSkipped();
     void openingProgress(int percent);          // -1: the open is over
+    void alarmChanged(const QString& text);     // empty: within the limits
     void followingChanged(const QString& text); // an opened file followed; empty: none
     void notice(const QString& text);           // said instead of the hint until the first Stop
     QString text(const QString& hint) const;
@@ -27,6 +29,7 @@ private:
     bool stale_ = false;
     QString restored_; // when the connection last came back
     QString opening_;  // empty when no long open is going on
+    QString alarm_;    // which limit since when, empty while within them
     QString following_;
     QString notice_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlarmWatch.h"
 #include "DateSeparatorRule.h"
 #include "DisplayList.h"
 #include "FileSafeFormats.h"
@@ -39,6 +40,7 @@ struct RecordingCore {
     DisplayList display{readings};
     GraphSeries graph{readings};
     RecordingSession session;
+    AlarmWatch alarms; // the user's limits on what the loop reads
 };
 
 } // namespace vezha

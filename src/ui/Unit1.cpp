@@ -1,6 +1,8 @@
 #include "Unit1.h"
 
 #include "ActivityBar.h"
+#include "AlarmText.h"
+#include "AlarmWatch.h"
 #include "Clock.h"
 #include "DataFileFollowing.h"
 #include "DisplayList.h"
@@ -81,6 +83,7 @@ TForm1::TForm1(const TForm1Logic& logic, QWidget* parent)
     createControls();
     createMenu();
     connectLogic();
+    connectAlarms();
     syncControls();
     if (!logic_.notice.isEmpty())
         statusLine_.notice(logic_.notice);
@@ -240,6 +243,8 @@ void TForm1::createMenu() {
     N_reconnect = item(file, "N_reconnect", QStringLiteral("Відновлювати зв'язок"));
     N_reconnect->setCheckable(true);
     N_reconnect->setChecked(logic_.session.reconnectEnabled());
+    if (logic_.alarms)
+        N_alarms = item(file, "N_alarms", QStringLiteral("Межі сигналізації..."));
     N4 = item(file, "N4", QStringLiteral("Вихід"));
     N4->setIcon(Resources::icon(QStringLiteral(":/icons/exit-16x16.png")));
 
@@ -409,6 +414,34 @@ void TForm1::showValueAsFresh(bool fresh) {
         return;
     palette.setColor(QPalette::Text, text);
     Edit1->setPalette(palette);
+}
+
+void TForm1::connectAlarms() {
+    if (!logic_.alarms)
+        return;
+    connect(N_alarms, &QAction::triggered, this, &TForm1::N_alarmsClick);
+    connect(logic_.alarms, &vezha::AlarmWatch::changed, this, &TForm1::showAlarm);
+    connect(logic_.alarms, &vezha::AlarmWatch::soundDue, this, [] { QApplication::beep(); });
+}
+
+// Beyond the upper limit the temperature box turns red, beyond the lower one blue, and the status
+// bar says which limit since when; back within them, both as they were.
+void TForm1::showAlarm(const vezha::AlarmChange& change) {
+    QPalette palette = Edit1->palette();
+    const QColor base = change.state == vezha::AlarmState::High ? QColor(255, 80, 80)
+                        : change.state == vezha::AlarmState::Low
+                            ? QColor(90, 140, 255)
+                            : QApplication::palette(Edit1).color(QPalette::Base);
+    palette.setColor(QPalette::Base, base);
+    Edit1->setPalette(palette);
+    statusLine_.alarmChanged(
+        vezha::AlarmText::status(change, logic_.formats.timeText(change.time.time())));
+    Timer_barTimer();
+}
+
+void TForm1::N_alarmsClick() {
+    if (const auto limits = logic_.prompts.alarmLimits(logic_.alarms->limits()))
+        logic_.alarms->setLimits(*limits);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -25,6 +25,8 @@ class TForm5;
 class TForm6;
 
 namespace vezha {
+class AlarmWatch;
+struct AlarmChange;
 class Clock;
 class DisplayList;
 class Prompts;
@@ -43,6 +45,7 @@ struct TForm1Logic {
     vezha::Prompts& prompts;
     QString helpProgram; // the help program's path
     QString notice;      // said once on the status bar: the files' dates are not the settings'
+    vezha::AlarmWatch* alarms = nullptr; // the alarm limits on what is read; none: no menu item
 };
 
 // The main window: the controls, the menus and the status bar. Its handlers forward to the
@@ -80,6 +83,7 @@ public:
     QMenuBar* MainMenu1 = nullptr;
     QAction* N3 = nullptr;
     QAction* N_reconnect = nullptr; // "Відновлювати зв'язок": a port that worked is reopened
+    QAction* N_alarms = nullptr; // "Межі сигналізації..."
     QAction* N4 = nullptr;
     QAction* N8 = nullptr;
     QAction* N10 = nullptr;
@@ -110,6 +114,7 @@ private:
     void N5Click();
     void N6Click();
     void N7Click();
+    void N_alarmsClick();
 
     void createControls();
     void createMenu();
@@ -120,6 +125,8 @@ private:
     void clearTemperature();
     void showPoll(const vezha::FrameDecoder::Effect& effect);
     void showValueAsFresh(bool fresh);
+    void connectAlarms();
+    void showAlarm(const vezha::AlarmChange& change);
 
     TForm1Logic logic_;
     bool placed_ = false;

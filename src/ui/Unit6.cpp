@@ -8,6 +8,7 @@
 #include "CsvExport.h"
 #include "FileError.h"
 #include "GraphSeries.h"
+#include "LimitLines.h"
 #include "Prompts.h"
 #include "Resources.h"
 #include "SeriesChart.h"
@@ -58,6 +59,7 @@ TForm6::TForm6(const vezha::GraphSeries& series, const vezha::TextFormats& forma
     Chart1->setObjectName(QStringLiteral("Chart1"));
     navigator_ = new ChartNavigator(Chart1);
     readout_ = new ChartReadout(Chart1, series, formats);
+    limitLines_ = std::make_unique<LimitLines>(*Chart1);
     Label_stats = new StatisticsLine(Chart1, series, formats, TabSheet_graf);
     Label_stats->setObjectName(QStringLiteral("Label_stats"));
     Label_stats->setFont(Resources::sansFont(10));
@@ -114,6 +116,10 @@ void TForm6::createPopupMenu() {
     connect(SaveImage1, &QAction::triggered, this, &TForm6::saveImage);
     connect(Print1, &QAction::triggered, this, &TForm6::printChart);
     connect(ShowAll1, &QAction::triggered, Chart1, &SeriesChart::showDefaultView);
+}
+
+void TForm6::showAlarmLimits(const vezha::AlarmLimits& limits) {
+    limitLines_->show(limits);
 }
 
 void TForm6::setPrompts(vezha::Prompts* prompts) {

@@ -10,10 +10,12 @@ class QPrinter;
 class QTabWidget;
 class ChartNavigator;
 class ChartReadout;
+class LimitLines;
 class SeriesChart;
 class StatisticsLine;
 
 namespace vezha {
+struct AlarmLimits;
 class Clock;
 class GraphSeries;
 class Prompts;
@@ -30,6 +32,9 @@ public:
     TForm6(const vezha::GraphSeries& series, const vezha::TextFormats& formats,
            const vezha::Clock& clock, QWidget* parent = nullptr);
     ~TForm6() override;
+
+    // The alarm limits, drawn across the chart as dashed lines.
+    void showAlarmLimits(const vezha::AlarmLimits& limits);
 
     // Who answers the export's dialogs and boxes: real ones unless set (tests script them).
     void setPrompts(vezha::Prompts* prompts);
@@ -85,4 +90,5 @@ private:
     vezha::Prompts* prompts_ = nullptr;
     ChartNavigator* navigator_ = nullptr;
     ChartReadout* readout_ = nullptr;
+    std::unique_ptr<LimitLines> limitLines_;
 };

@@ -63,6 +63,28 @@ TEST(RecordCommandLine, readsTheBrokerAndItsTopic) {
     EXPECT_EQ(MqttUrl::parse("mqtt://[::1]:1884/a", nullptr)->brokerText(), "[::1]:1884");
 }
 
+TEST(RecordCommandLine, readsTheAlarmLimitsAndTheProgramToRun) {
+    auto outcome = parse({"night"});
+    ASSERT_TRUE(outcome.options);
+    EXPECT_FALSE(outcome.options->alarmLimits.any());
+    EXPECT_TRUE(outcome.options->onAlarm.isEmpty());
+
+    outcome = parse({"--high", "1500", "--low", "600", "--hysteresis", "0", "--on-alarm",
+                     "/usr/local/bin/furnace-alarm", "night"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    const AlarmLimits& limits = outcome.options->alarmLimits;
+    EXPECT_EQ(limits.high, 1500);
+    EXPECT_EQ(limits.low, 600);
+    EXPECT_EQ(limits.hysteresis, 0);
+    EXPECT_FALSE(limits.sound); // nothing to beep with
+    EXPECT_EQ(outcome.options->onAlarm, "/usr/local/bin/furnace-alarm");
+
+    outcome = parse({"--low", "600", "night"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    EXPECT_FALSE(outcome.options->alarmLimits.high);
+    EXPECT_EQ(outcome.options->alarmLimits.hysteresis, AlarmLimits::defaultHysteresis);
+}
+
 TEST(RecordCommandLine, helpAndVersionExitZeroWithTheirText) {
     auto outcome = parse({"--help"});
     EXPECT_FALSE(outcome.options);
@@ -115,7 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A password in the address would show in the process list.
         Mistake{
             "mqttPasswordInUrl", {"--mqtt", "mqtt://u:secret@broker/plant", "a"}, "--mqtt-user"},
-        Mistake{"mqttUserWithoutMqtt", {"--mqtt-user", "vezha", "a"}, "лише з --mqtt"}),
+        Mistake{"mqttUserWithoutMqtt", {"--mqtt-user", "vezha", "a"}, "лише з --mqtt"},
+        Mistake{"highNotANumber", {"--high", "1500C", "a"}, "«1500C»"},
+        Mistake{"lowNegative", {"--low", "-5", "a"}, "«-5»"},
+        Mistake{"lowAboveHigh", {"--high", "600", "--low", "1500", "a"}, "нижчою за верхню"},
+        Mistake{"hysteresisNegative", {"--high", "1500", "--hysteresis", "-1", "a"}, "«-1»"},
+        Mistake{"hysteresisWithoutLimit", {"--hysteresis", "10", "a"}, "--high або --low"},
+        Mistake{"onAlarmWithoutLimit", {"--on-alarm", "/bin/true", "a"}, "--high або --low"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

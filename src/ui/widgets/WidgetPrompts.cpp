@@ -1,5 +1,7 @@
 #include "WidgetPrompts.h"
 
+#include "AlarmLimitsDialog.h"
+
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -145,4 +147,11 @@ void WidgetPrompts::portMessage(const QString& text, const QString& details) {
 void WidgetPrompts::closePortMessage() {
     if (portBox_)
         portBox_->close();
+}
+
+std::optional<vezha::AlarmLimits> WidgetPrompts::alarmLimits(const vezha::AlarmLimits& current) {
+    AlarmLimitsDialog dialog(current, parent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.limits();
 }

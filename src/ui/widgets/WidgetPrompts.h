@@ -28,6 +28,7 @@ public:
     void message(const QString& text, const QString& details) override;
     void portMessage(const QString& text, const QString& details) override;
     void closePortMessage() override;
+    std::optional<vezha::AlarmLimits> alarmLimits(const vezha::AlarmLimits& current) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -1,0 +1,15 @@
+#include "AlarmLimits.h"
+
+namespace vezha {
+
+QString AlarmLimits::problem() const {
+    if (hysteresis < 0)
+        return QStringLiteral("гістерезис не може бути від'ємним");
+    if (high && low && *low >= *high)
+        return QStringLiteral("нижня межа (%1 °C) має бути нижчою за верхню (%2 °C)")
+            .arg(*low)
+            .arg(*high);
+    return {};
+}
+
+} // namespace vezha

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AlarmLimits.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace vezha {
+
+class Clock;
+
+enum class AlarmState { Normal, High, Low };
+
+// A change of the alarm's state: what it is now, the value that brought it, the limit crossed
+// (for High and Low) and when, by the clock.
+struct AlarmChange {
+    AlarmState state = AlarmState::Normal;
+    int value = 0;
+    int limit = 0;
+    QDateTime time;
+};
+
+// Whether the temperature is beyond the user's limits, from the values read. The rule:
+//   Normal -> High when value > high;           High -> Normal when value <= high - hysteresis;
+//   Normal -> Low  when value < low;            Low  -> Normal when value >= low + hysteresis.
+// A value that clears one alarm is judged again at once, so a jump from above the upper limit to
+// below the lower one is a single change, High -> Low. Only fresh values count: a value that is
+// no longer being measured neither raises an alarm nor clears one, so an alarm lasts through a
+// silent spell of the pyrometer until a value says otherwise.
+class AlarmMonitor {
+public:
+    explicit AlarmMonitor(const Clock& clock) : clock_(clock) {}
+
+    // New bounds are a new start: an alarm under the old ones ends (reported), and the next value
+    // is judged from Normal. The same bounds again change nothing.
+    std::optional<AlarmChange> setLimits(const AlarmLimits& limits);
+    const AlarmLimits& limits() const { return limits_; }
+
+    std::optional<AlarmChange> reading(int value, bool fresh);
+    // Reading has stopped: whatever the alarm was, it is over (reported when there was one).
+    std::optional<AlarmChange> reset();
+
+    AlarmState state() const { return state_; }
+
+private:
+    AlarmState judged(int value) const;
+    std::optional<AlarmChange> changeTo(AlarmState state, int value);
+
+    const Clock& clock_;
+    AlarmLimits limits_;
+    AlarmState state_ = AlarmState::Normal;
+    int lastValue_ = 0;
+};
+
+} // namespace vezha

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AlarmMonitor.h"
+
+#include <QObject>
+#include <chrono>
+
+namespace vezha {
+
+class Clock;
+class ReadingLoop;
+class Ticker;
+
+// The alarm limits applied to what the reading loop reads: every complete frame is judged as it
+// comes, so an alarm is raised within a frame of the crossing, whatever the record interval.
+// While an alarm lasts with its sound on, soundDue() comes at once and then every few seconds,
+// from a timer of the clock.
+class AlarmWatch : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds soundInterval{3};
+
+    AlarmWatch(const ReadingLoop& loop, const Clock& clock, QObject* parent = nullptr);
+
+    void setLimits(const AlarmLimits& limits);
+    const AlarmLimits& limits() const { return monitor_.limits(); }
+    AlarmState state() const { return monitor_.state(); }
+    // The change that began the alarm in force; nullopt while the temperature is within limits.
+    const std::optional<AlarmChange>& alarm() const { return alarm_; }
+    // Reading has stopped: no value is being measured, so no alarm can last.
+    void reset();
+    // A frame brought `value`; public so that a test can say so without a device.
+    void valueRead(int value, bool fresh);
+
+    Ticker& soundTimer;
+
+signals:
+    void changed(const vezha::AlarmChange& change);
+    void limitsChanged(const vezha::AlarmLimits& limits);
+    void soundDue();
+
+private:
+    void report(const std::optional<AlarmChange>& change);
+    void updateSound();
+
+    const ReadingLoop& loop_;
+    AlarmMonitor monitor_;
+    std::optional<AlarmChange> alarm_;
+};
+
+} // namespace vezha

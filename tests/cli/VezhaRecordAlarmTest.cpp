@@ -1,0 +1,207 @@
+// vezha-record's alarm limits, run as a service would run it: a writer on a real pseudo-terminal
+// plays the pyrometer, and the program given with --on-alarm is a real script in a temporary
+// folder that notes what it was told.
+#include "PseudoTerminal.h"
+#include "TempDir.h"
+#include "WaitUntil.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QByteArray frame(int value) {
+    QByteArray bytes;
+    for (int digit = 0; digit < 4; ++digit)
+        bytes += char((digit + 1) << 4 | (value >> (12 - 4 * digit) & 15));
+    return bytes;
+}
+
+// Sends `value` in frames every 10 ms, as a pyrometer does, or nothing while it is silent.
+class Writer {
+public:
+    std::atomic<int> value = 1000;
+    std::atomic<bool> silent = false;
+
+    Writer() {
+        ::fcntl(pty_.masterFd(), F_SETFL, ::fcntl(pty_.masterFd(), F_GETFL) | O_NONBLOCK);
+        thread_ = std::thread([this] {
+            while (running_) {
+                if (!silent)
+                    pty_.write(frame(value)); // a full line drops it, as a real line would
+                std::this_thread::sleep_for(10ms);
+            }
+        });
+    }
+    ~Writer() {
+        running_ = false;
+        thread_.join();
+    }
+    bool isValid() const { return pty_.isValid(); }
+    QString device() const { return pty_.slavePath(); }
+
+private:
+    PseudoTerminal pty_;
+    std::atomic<bool> running_ = true;
+    std::thread thread_;
+};
+
+class VezhaRecordAlarmTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    QString base = dir.file("night");
+    QString runs = dir.file("runs.txt");
+    QProcess recorder;
+    Writer writer;
+
+    void TearDown() override {
+        if (recorder.state() != QProcess::NotRunning) {
+            recorder.kill();
+            recorder.waitForFinished(10'000);
+        }
+    }
+
+    // A program for --on-alarm: a shell script, though it is run without a shell.
+    QString script(const QString& name, const QByteArray& body) const {
+        const QString path = dir.file(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+        return path;
+    }
+    QStringList runLines() const {
+        QFile file(runs);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    qsizetype dataLines() const {
+        QFile file(base + ".grf");
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    }
+    int stop() {
+        if (::kill(pid_t(recorder.processId()), SIGTERM) != 0 || !recorder.waitForFinished(20'000))
+            return -1;
+        return recorder.exitStatus() == QProcess::NormalExit ? recorder.exitCode() : -2;
+    }
+};
+
+// 1000, then 1600 above the limit, then silent for longer than a value stays fresh, then 1600
+// again, then 1000: one run on the way up, one on the way down, and none for the silence.
+TEST_F(VezhaRecordAlarmTest, theProgramRunsOnceAtEachChangeWithTheChangeInItsEnvironment) {
+    ASSERT_TRUE(writer.isValid());
+    const QString program =
+        script("alarm.sh", "echo \"$VEZHA_ALARM|$VEZHA_VALUE|$VEZHA_TIME|$VEZHA_SESSION\" >> '" +
+                               runs.toUtf8() + "'");
+    const QDateTime began = QDateTime::currentDateTime().addSecs(-1);
+    recorder.start(VEZHA_RECORD_PATH,
+                   {"--device", writer.device(), "--high", "1500", "--on-alarm", program, base});
+    ASSERT_TRUE(recorder.waitForStarted(10'000));
+    ASSERT_TRUE(waitUntil([&] { return dataLines() >= 3; }))
+        << recorder.readAllStandardError().toStdString();
+    EXPECT_TRUE(runLines().isEmpty());
+
+    writer.value = 1600;
+    ASSERT_TRUE(waitUntil([&] { return runLines().size() >= 1; }))
+        << recorder.readAllStandardError().toStdString();
+    writer.silent = true;
+    QThread::sleep(4);
+    writer.silent = false;
+    QThread::msleep(1500);
+    EXPECT_EQ(runLines().size(), 1) << runLines().join('\n').toStdString();
+
+    writer.value = 1000;
+    ASSERT_TRUE(waitUntil([&] { return runLines().size() >= 2; }));
+    QThread::msleep(500);
+    EXPECT_EQ(stop(), 0);
+    const QDateTime ended = QDateTime::currentDateTime().addSecs(1);
+
+    const QStringList lines = runLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    const QStringList up = lines[0].split('|');
+    const QStringList down = lines[1].split('|');
+    ASSERT_EQ(up.size(), 4);
+    ASSERT_EQ(down.size(), 4);
+    EXPECT_EQ(up[0], "high");
+    EXPECT_EQ(up[1], "1600");
+    EXPECT_EQ(down[0], "normal");
+    EXPECT_EQ(down[1], "1000");
+    for (const QStringList& run : {up, down}) {
+        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")
+                        .match(run[2])
+                        .hasMatch())
+            << run[2].toStdString();
+        const QDateTime at = QDateTime::fromString(run[2], Qt::ISODate);
+        EXPECT_TRUE(at >= began && at <= ended) << run[2].toStdString();
+        EXPECT_EQ(run[3], base);
+    }
+    EXPECT_LE(QDateTime::fromString(up[2], Qt::ISODate),
+              QDateTime::fromString(down[2], Qt::ISODate));
+
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_EQ(out.count("Вище за верхню межу 1500 °C: 1600 °C"), 1) << out.toStdString();
+    EXPECT_EQ(out.count("Температура знову в межах: 1000 °C"), 1) << out.toStdString();
+    EXPECT_TRUE(recorder.readAllStandardError().isEmpty());
+}
+
+struct FailingProgram {
+    const char* name;
+    const char* body; // of the script; nullptr: there is no program at all
+    const char* says; // on standard error
+};
+void PrintTo(const FailingProgram& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class VezhaRecordFailingAlarmProgram : public VezhaRecordAlarmTest,
+                                       public ::testing::WithParamInterface<FailingProgram> {};
+
+// Whatever becomes of the program, the recorder says so on standard error and goes on recording.
+TEST_P(VezhaRecordFailingAlarmProgram, isReportedAndRecordingGoesOn) {
+    const FailingProgram& c = GetParam();
+    ASSERT_TRUE(writer.isValid());
+    writer.value = 1600;
+    const QString program = c.body ? script("alarm.sh", c.body) : dir.file("no-such-program");
+    // Into a file, so that it can be read while the recorder runs.
+    const QString errorFile = dir.file("errors.txt");
+    recorder.setStandardErrorFile(errorFile);
+    const auto errors = [&] {
+        QFile file(errorFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    };
+    recorder.start(VEZHA_RECORD_PATH,
+                   {"--device", writer.device(), "--high", "1500", "--on-alarm", program, base});
+    ASSERT_TRUE(recorder.waitForStarted(10'000));
+    ASSERT_TRUE(waitUntil([&] { return errors().contains(QString::fromUtf8(c.says)); }))
+        << errors().toStdString();
+    const qsizetype after = dataLines();
+    ASSERT_TRUE(waitUntil([&] { return dataLines() >= after + 6; })); // two more readings
+    EXPECT_EQ(stop(), 0);
+    EXPECT_TRUE(errors().contains(program)) << errors().toStdString();
+    EXPECT_EQ(errors().count(QString::fromUtf8(c.says)), 1) << errors().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, VezhaRecordFailingAlarmProgram,
+    ::testing::Values(FailingProgram{"missing", nullptr, "не запустилася: такого файлу немає"},
+                      FailingProgram{"failing", "exit 3", "завершилася з кодом 3"},
+                      FailingProgram{"crashing", "kill -SEGV $$", "завершилася аварійно"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

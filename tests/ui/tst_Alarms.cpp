@@ -1,0 +1,200 @@
+// The alarm limits in the window: started with --high 1500 on a pyrometer played by a writer on a
+// real pseudo-terminal, with the real window offscreen; only the clock and the answer to the
+// limits dialog are scripted.
+#include "AlarmLimitsDialog.h"
+#include "AlarmWatch.h"
+#include "AppRig.h"
+#include "CommandLine.h"
+#include "PseudoTerminal.h"
+#include "SeriesChart.h"
+#include "Ticker.h"
+#include "Unit1.h"
+#include "Unit6.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <fcntl.h>
+
+namespace {
+
+QByteArray frame(int value) {
+    QByteArray bytes;
+    for (int digit = 0; digit < 4; ++digit)
+        bytes += char((digit + 1) << 4 | (value >> (12 - 4 * digit) & 15));
+    return bytes;
+}
+
+QColor background(const QLineEdit* edit) {
+    return edit->palette().color(QPalette::Base);
+}
+
+QColor usualBackground(const QLineEdit* edit) {
+    return QApplication::palette(edit).color(QPalette::Base);
+}
+
+// The dashed lines across the chart, by the temperature they mark.
+QList<double> limitLines(const SeriesChart& chart) {
+    QList<double> at;
+    for (int i = 0; i < chart.itemCount(); ++i) {
+        const auto* line = qobject_cast<QCPItemLine*>(chart.item(i));
+        if (line && line->visible() && line->pen().style() == Qt::DashLine &&
+            line->start->coords().y() == line->end->coords().y())
+            at << line->start->coords().y();
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
+vezha::AlarmLimits lowerOnly(int low) {
+    vezha::AlarmLimits limits;
+    limits.low = low;
+    return limits;
+}
+
+} // namespace
+
+class TestAlarms : public QObject {
+    Q_OBJECT
+private slots:
+    void aValueBeyondALimitColoursTheBoxAndSaysSoUntilItIsBack();
+    void theDialogRefusesLimitsThatMakeNoSense_data();
+    void theDialogRefusesLimitsThatMakeNoSense();
+    void theCommandLineRefusesABadLimit_data();
+    void theCommandLineRefusesABadLimit();
+};
+
+void TestAlarms::aValueBeyondALimitColoursTheBoxAndSaysSoUntilItIsBack() {
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
+    int value = 1000;
+    QTimer sender;
+    connect(&sender, &QTimer::timeout, [&] { pty.write(frame(value)); });
+    sender.start(5);
+
+    AppServices services;
+    const CommandLine line = CommandLine::parse(QStringList{"vezha", "--high", "1500"});
+    QVERIFY(line.error.isEmpty());
+    services.alarmLimits = line.alarmLimits;
+    AppRig rig(pty.slavePath(), services);
+    TForm1& form = rig.form();
+    const SeriesChart& chart = *rig.app->form6().Chart1;
+    const vezha::AlarmWatch& alarms = rig.app->alarms();
+    QCOMPARE(limitLines(chart), QList<double>{1500});
+
+    rig.startReading();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
+    QCOMPARE(background(form.Edit1), usualBackground(form.Edit1));
+    QVERIFY(!alarms.soundTimer.isActive());
+
+    value = 1600;
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1600"), 5000);
+    const QColor above = background(form.Edit1);
+    QVERIFY2(above.red() > 200 && above.blue() < 120 && above.green() < 120,
+             qPrintable(above.name()));
+    // The rig's clock stands at 10:20:30.
+    QCOMPARE(form.statusPanel(2)->text(), QStringLiteral("Вище за верхню межу 1500 °C з 10:20:30"));
+    QVERIFY(alarms.soundTimer.isActive());
+
+    value = 1000;
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
+    QCOMPARE(background(form.Edit1), usualBackground(form.Edit1));
+    QVERIFY(!form.statusPanel(2)->text().contains(QStringLiteral("межу")));
+    QVERIFY(!alarms.soundTimer.isActive());
+
+    // New limits from the menu's dialog: the lower one only, and the lines follow.
+    rig.prompts.alarmLimitsAnswers.enqueue(lowerOnly(600));
+    form.N_alarms->trigger();
+    QCOMPARE(rig.prompts.asked.last(), QStringLiteral("alarmLimits"));
+    QCOMPARE(limitLines(chart), QList<double>{600});
+    value = 500;
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("500"), 5000);
+    const QColor below = background(form.Edit1);
+    QVERIFY2(below.blue() > 200 && below.red() < 150, qPrintable(below.name()));
+    QCOMPARE(form.statusPanel(2)->text(), QStringLiteral("Нижче за нижню межу 600 °C з 10:20:30"));
+
+    // A cancelled dialog changes nothing; Stop ends the alarm with the reading.
+    form.N_alarms->trigger();
+    QCOMPARE(limitLines(chart), QList<double>{600});
+    QCOMPARE(alarms.state(), vezha::AlarmState::Low);
+    sender.stop();
+    form.BitBtn2->click();
+    QCOMPARE(background(form.Edit1), usualBackground(form.Edit1));
+    QVERIFY(!form.statusPanel(2)->text().contains(QStringLiteral("межу")));
+    QVERIFY(!alarms.soundTimer.isActive());
+}
+
+void TestAlarms::theDialogRefusesLimitsThatMakeNoSense_data() {
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<int>("hysteresis");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("both") << "1500"
+                          << "600" << 10 << true;
+    QTest::newRow("both off") << ""
+                              << "" << 5 << true;
+    QTest::newRow("upper only") << "1500"
+                                << "" << 0 << true;
+    QTest::newRow("lower above upper") << "600"
+                                       << "1500" << 5 << false;
+    QTest::newRow("lower at upper") << "900"
+                                    << "900" << 5 << false;
+}
+
+void TestAlarms::theDialogRefusesLimitsThatMakeNoSense() {
+    QFETCH(QString, high);
+    QFETCH(QString, low);
+    QFETCH(int, hysteresis);
+    QFETCH(bool, accepted);
+    vezha::AlarmLimits current;
+    current.high = 1800;
+    AlarmLimitsDialog dialog(current);
+    QCOMPARE(dialog.Edit_high->text(), QStringLiteral("1800"));
+    QVERIFY(dialog.Edit_low->text().isEmpty());
+    QCOMPARE(dialog.SpinEdit_hysteresis->value(), vezha::AlarmLimits::defaultHysteresis);
+    QVERIFY(dialog.CheckBox_sound->isChecked());
+
+    dialog.show();
+    dialog.Edit_high->setText(high);
+    dialog.Edit_low->setText(low);
+    dialog.SpinEdit_hysteresis->setValue(hysteresis);
+    dialog.CheckBox_sound->setChecked(false);
+    dialog.accept();
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(dialog.isVisible(), !accepted);
+    QCOMPARE(dialog.Label_problem->isVisible(), !accepted);
+    if (!accepted)
+        return;
+    const vezha::AlarmLimits limits = dialog.limits();
+    QVERIFY(limits.high == (high.isEmpty() ? std::nullopt : std::optional<int>(high.toInt())));
+    QVERIFY(limits.low == (low.isEmpty() ? std::nullopt : std::optional<int>(low.toInt())));
+    QCOMPARE(limits.hysteresis, hysteresis);
+    QVERIFY(!limits.sound);
+}
+
+void TestAlarms::theCommandLineRefusesABadLimit_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("not a number") << QStringList{"--high", "15OO"} << "«15OO»";
+    QTest::newRow("negative") << QStringList{"--low", "-1"} << "«-1»";
+    QTest::newRow("lower above upper")
+        << QStringList{"--high", "600", "--low", "1500"} << "нижчою за верхню";
+}
+
+void TestAlarms::theCommandLineRefusesABadLimit() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, says);
+    arguments.prepend(QStringLiteral("vezha"));
+    const CommandLine line = CommandLine::parse(arguments);
+    QVERIFY2(line.error.contains(says), qPrintable(line.error));
+}
+
+QTEST_MAIN(TestAlarms)
+#include "tst_Alarms.moc"
