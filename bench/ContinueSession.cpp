@@ -1,6 +1,7 @@
 #include "ContinueSession.h"
 
 #include "Cp1251Codec.h"
+#include "ProcessStats.h"
 #include "RecordLines.h"
 
 #include <QDate>
@@ -94,22 +95,13 @@ bool continueNinetyDays(const QString& folder, const QString& pyrometer) {
                     QStringLiteral("1"), base});
     if (!recorder.waitForStarted())
         return false;
-    const QString status = QStringLiteral("/proc/%1/status").arg(recorder.processId());
-    double peakKb = 0;
-    while (!recorder.waitForFinished(5)) {
-        QFile file(status);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                peakKb = std::max(peakKb, line.mid(6).trimmed().split(' ').value(0).toDouble());
-    }
+    const double peakMb = ProcessStats::childPeakResidentMb(recorder);
     if (recorder.exitStatus() != QProcess::NormalExit || recorder.exitCode() != 0) {
         std::fprintf(stderr, "vezha-record --continue failed: %s\n",
                      recorder.readAllStandardOutput().constData());
         return false;
     }
-    std::printf("continue_90d_peak_mb: %.4g MB\n", peakKb / 1024);
+    std::printf("continue_90d_peak_mb: %.4g MB\n", peakMb);
     std::fflush(stdout);
     return true;
 }

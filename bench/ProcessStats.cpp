@@ -1,7 +1,9 @@
 #include "ProcessStats.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -48,6 +50,20 @@ double cpuSecondsOf(long long pid) {
     if (fields.size() < 13)
         return 0;
     return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+double childPeakResidentMb(QProcess& child) {
+    const QString status = QStringLiteral("/proc/%1/status").arg(child.processId());
+    double peakKb = 0;
+    while (!child.waitForFinished(5)) {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peakKb = std::max(peakKb, line.mid(6).trimmed().split(' ').value(0).toDouble());
+    }
+    return peakKb / 1024;
 }
 
 } // namespace ProcessStats

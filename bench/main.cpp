@@ -454,22 +454,13 @@ bool exportTenMillion(const QString& dataFile, const QString& csv) {
     process.start(QStringLiteral(VEZHA_EXPORT_PATH), {dataFile, QStringLiteral("-o"), csv});
     if (!process.waitForStarted())
         return false;
-    const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
-    double peakKb = 0;
-    while (!process.waitForFinished(5)) {
-        QFile file(status);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                peakKb = std::max(peakKb, line.mid(6).trimmed().split(' ').value(0).toDouble());
-    }
+    const double peakMb = ProcessStats::childPeakResidentMb(process);
     const double seconds = timer.nsecsElapsed() / 1e9;
     QFile::remove(csv);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return false;
     figure("export_10m_s", seconds, "s");
-    figure("export_10m_peak_mb", peakKb / 1024, "MB");
+    figure("export_10m_peak_mb", peakMb, "MB");
     return true;
 }
 

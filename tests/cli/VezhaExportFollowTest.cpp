@@ -2,6 +2,7 @@
 // recorder would: rows come as records are completed, and a stop signal ends it cleanly.
 #include "Cp1251Bytes.h"
 #include "QtPrinters.h"
+#include "VezhaExportRun.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,11 +35,7 @@ protected:
     }
     // Under Ukrainian regional settings, as VezhaExportRun's run().
     void start(const QStringList& arguments) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("LC_ALL"));
-        env.remove(QStringLiteral("LC_TIME"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("uk_UA.UTF-8"));
-        exporter.setProcessEnvironment(env);
+        exporter.setProcessEnvironment(ukrainianSettings());
         exporter.start(QStringLiteral(VEZHA_EXPORT_PATH), arguments);
         ASSERT_TRUE(exporter.waitForStarted());
     }

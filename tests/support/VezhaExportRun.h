@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,14 +15,19 @@ struct Outcome {
     QByteArray err;
 };
 
-// Under Ukrainian regional settings: dates "dd.MM.yy", times "HH:mm:ss".
-inline Outcome run(const QStringList& arguments, int mostMs = 30000) {
-    QProcess process;
+// Ukrainian regional settings: dates "dd.MM.yy", times "HH:mm:ss".
+inline QProcessEnvironment ukrainianSettings() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("LC_ALL"));
     env.remove(QStringLiteral("LC_TIME"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("uk_UA.UTF-8"));
-    process.setProcessEnvironment(env);
+    return env;
+}
+
+// Under Ukrainian regional settings.
+inline Outcome run(const QStringList& arguments, int mostMs = 30000) {
+    QProcess process;
+    process.setProcessEnvironment(ukrainianSettings());
     process.start(QStringLiteral(VEZHA_EXPORT_PATH), arguments);
     if (!process.waitForFinished(mostMs)) {
         process.kill();
