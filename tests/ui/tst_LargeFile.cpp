@@ -1,24 +1,44 @@
 // The shared data file of four months at one reading a second, opened in the program as it runs:
-// the list and the graph hold every record, and Esc during the open leaves what was shown before.
+// the list and the graph hold every record, Esc during the open leaves what was shown before, and
+// a copy cut short while it is read (another program overwriting it) is reported while a
+// recording from a real pseudo-terminal goes on.
 #include "AppRig.h"
 #include "DisplayList.h"
 #include "GraphSeries.h"
 #include "LargeDataFile.h"
+#include "PseudoTerminal.h"
 #include "Readings.h"
 #include "RecordingSession.h"
 #include "Unit1.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
+
+#include <fcntl.h>
 
 namespace {
 
 using LargeDataFile::kRecords;
 using LargeDataFile::sampleLine;
+
+QByteArray frame(int value) {
+    QByteArray bytes;
+    for (int digit = 0; digit < 4; ++digit)
+        bytes += char((digit + 1) << 4 | (value >> (12 - 4 * digit) & 15));
+    return bytes;
+}
+
+qint64 linesIn(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+}
 
 } // namespace
 
@@ -28,6 +48,7 @@ private slots:
     void initTestCase();
     void tenMillionRecordsOpenWhole();
     void escapeDuringTheOpenLeavesWhatWasShown();
+    void aFileCutShortWhileItOpensIsReportedAndTheRecordingGoesOn();
 
 private:
     bool open(AppRig& rig);
@@ -103,6 +124,45 @@ void TestLargeFile::escapeDuringTheOpenLeavesWhatWasShown() {
     QCOMPARE(form.Memo3->model()->rowCount(), 2);
     QVERIFY(!panel->text().startsWith(QStringLiteral("Відкриття файлу")));
     QCOMPARE(rig.prompts.count(QStringLiteral("error:")), 0);
+}
+
+void TestLargeFile::aFileCutShortWhileItOpensIsReportedAndTheRecordingGoesOn() {
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
+    QTimer sender;
+    connect(&sender, &QTimer::timeout, [&] { pty.write(frame(1000)); });
+    sender.start(5);
+
+    AppRig rig(pty.slavePath());
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString copy = rig.dir.file(QStringLiteral("cut.grf"));
+    QVERIFY(QFile::copy(file_, copy));
+    rig.startReading();
+    const QString data = rig.base() + QStringLiteral(".grf");
+    QTRY_VERIFY_WITH_TIMEOUT(linesIn(data) >= 3, 10'000); // the first reading is recorded
+
+    rig.prompts.openAnswers.enqueue(copy);
+    form.BitBtn5->click();
+    QVERIFY(rig.app->session().isOpening());
+    rig.clock.advance(std::chrono::seconds(1));
+    auto* panel = form.findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->text().startsWith(QStringLiteral("Відкриття файлу: ")), 5000);
+    QVERIFY(QFile::resize(copy, QFileInfo(copy).size() / 10));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.app->session().isOpening(), 120'000);
+    const QStringList errors = rig.prompts.asked.filter(QStringLiteral("error:"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.front().contains(QStringLiteral("файл змінився під час читання")),
+             qPrintable(errors.front()));
+    QVERIFY(rig.app->graph().count() > 0); // what was read is shown
+
+    const qint64 recorded = linesIn(data);
+    QTRY_VERIFY_WITH_TIMEOUT(linesIn(data) > recorded, 10'000);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("1000"));
 }
 
 QTEST_MAIN(TestLargeFile)
