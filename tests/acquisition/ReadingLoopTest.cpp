@@ -5,6 +5,7 @@
 #include "FakeClock.h"
 #include "PosixSerialDevice.h"
 #include "PseudoTerminal.h"
+#include "PyrometerFrame.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
 #include "Ticker.h"
@@ -19,12 +20,6 @@ namespace vezha {
 namespace {
 
 using namespace std::chrono_literals;
-
-QByteArray frame(int value) {
-    const char bytes[] = {char(0x10 | (value >> 12 & 0xF)), char(0x20 | (value >> 8 & 0xF)),
-                          char(0x30 | (value >> 4 & 0xF)), char(0x40 | (value & 0xF))};
-    return QByteArray(bytes, 4);
-}
 
 class ReadingLoopTest : public ::testing::Test {
 protected:
@@ -63,7 +58,7 @@ protected:
         // A reopen throws away what was not read: the pyrometer's next frame comes after it.
         QObject::connect(&loop->Timer2, &Ticker::timeout, [this] {
             if (sending && QFile::exists(link)) {
-                ASSERT_TRUE(pty.write(frame(value)));
+                ASSERT_TRUE(pty.write(pyrometerFrame(value)));
                 // The terminal passes the bytes on asynchronously; a moment is plenty.
                 std::this_thread::sleep_for(1ms);
             }

@@ -2,6 +2,7 @@
 // plays the pyrometer, and the program given with --on-alarm is a real script in a temporary
 // folder that notes what it was told.
 #include "PseudoTerminal.h"
+#include "PyrometerFrame.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 
@@ -24,13 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QByteArray frame(int value) {
-    QByteArray bytes;
-    for (int digit = 0; digit < 4; ++digit)
-        bytes += char((digit + 1) << 4 | (value >> (12 - 4 * digit) & 15));
-    return bytes;
-}
-
 // Sends `value` in frames every 10 ms, as a pyrometer does, or nothing while it is silent.
 class Writer {
 public:
@@ -42,7 +36,7 @@ public:
         thread_ = std::thread([this] {
             while (running_) {
                 if (!silent)
-                    pty_.write(frame(value)); // a full line drops it, as a real line would
+                    pty_.write(pyrometerFrame(value)); // a full line drops it, as a real line would
                 std::this_thread::sleep_for(10ms);
             }
         });

@@ -6,6 +6,7 @@
 #include "AppRig.h"
 #include "CommandLine.h"
 #include "PseudoTerminal.h"
+#include "PyrometerFrame.h"
 #include "SeriesChart.h"
 #include "Ticker.h"
 #include "Unit1.h"
@@ -23,13 +24,6 @@
 #include <fcntl.h>
 
 namespace {
-
-QByteArray frame(int value) {
-    QByteArray bytes;
-    for (int digit = 0; digit < 4; ++digit)
-        bytes += char((digit + 1) << 4 | (value >> (12 - 4 * digit) & 15));
-    return bytes;
-}
 
 QColor background(const QLineEdit* edit) {
     return edit->palette().color(QPalette::Base);
@@ -76,7 +70,7 @@ void TestAlarms::aValueBeyondALimitColoursTheBoxAndSaysSoUntilItIsBack() {
     ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
     int value = 1000;
     QTimer sender;
-    connect(&sender, &QTimer::timeout, [&] { pty.write(frame(value)); });
+    connect(&sender, &QTimer::timeout, [&] { pty.write(pyrometerFrame(value)); });
     sender.start(5);
 
     AppServices services;

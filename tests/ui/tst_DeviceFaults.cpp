@@ -9,6 +9,7 @@
 #include "DisplayList.h"
 #include "GraphSeries.h"
 #include "PseudoTerminal.h"
+#include "PyrometerFrame.h"
 #include "PyrometerSimulator.h"
 #include "QSerialPortDevice.h"
 #include "ReadingLoop.h"
@@ -125,13 +126,6 @@ Shown expectedFor(const QByteArray& bytes, int barMinimum, int barMaximum) {
     return shown;
 }
 
-QByteArray frame(int value) {
-    QByteArray bytes;
-    for (int digit = 0; digit < 4; ++digit)
-        bytes += char((digit + 1) << 4 | (value >> (12 - 4 * digit) & 15));
-    return bytes;
-}
-
 // Writes that find the line full are dropped, as on a real line, instead of blocking the test.
 void dropWhenFull(const PseudoTerminal& pty) {
     ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
@@ -235,7 +229,7 @@ void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
     } else {
         QVERIFY(pty.isValid());
         dropWhenFull(pty);
-        connect(&sender, &QTimer::timeout, [&] { pty.write(frame(1000)); });
+        connect(&sender, &QTimer::timeout, [&] { pty.write(pyrometerFrame(1000)); });
         sender.start(5);
         port = pty.slavePath();
     }
@@ -293,7 +287,7 @@ void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
     QCOMPARE(rig.prompts.asked, QStringList());
 
     QByteArray bytes;
-    bytes += frame(1000);
+    bytes += pyrometerFrame(1000);
     bytes += QByteArray("\x00\x0F\x50\xFF\x9A", 5); // noise of both kinds
     bytes += '\x2A';                                // a lone digit 2 moves the bar, not the value
     bytes += '\x47';                                // a lone digit 4 completes nothing
@@ -304,7 +298,7 @@ void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
     std::uniform_int_distribution<int> anyByte(0, 255);
     for (int i = 0; i < 1500; ++i)
         bytes += char(anyByte(random));
-    bytes += frame(0xBEEF);
+    bytes += pyrometerFrame(0xBEEF);
     const Shown expected =
         expectedFor(bytes, form.ProgressBar1->minimum(), form.ProgressBar1->maximum());
     QCOMPARE(expected.values.mid(0, 2), (QStringList{"1000", "65535"}));
@@ -348,7 +342,7 @@ void TestDeviceFaults::garbageWhileReadingLeavesWindowWorking() {
 
     // A sound stream afterwards is shown at once: nothing of the garbage sticks.
     sender.disconnect();
-    connect(&sender, &QTimer::timeout, [&] { pty.write(frame(1234)); });
+    connect(&sender, &QTimer::timeout, [&] { pty.write(pyrometerFrame(1234)); });
     sender.start(5);
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1234"), 5000);
     sender.stop();
@@ -576,7 +570,7 @@ void TestDeviceFaults::noiseOnTheLineIsNeverRecorded() {
     std::uniform_int_distribution<int> anyByte(0, 255);
     QTimer writer;
     QObject::connect(&writer, &QTimer::timeout, [&] {
-        QByteArray bytes = frame(1234);
+        QByteArray bytes = pyrometerFrame(1234);
         for (int i = 0; burst && i < 12; ++i)
             bytes += char(anyByte(random));
         pty.write(bytes);

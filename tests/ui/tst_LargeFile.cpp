@@ -7,6 +7,7 @@
 #include "GraphSeries.h"
 #include "LargeDataFile.h"
 #include "PseudoTerminal.h"
+#include "PyrometerFrame.h"
 #include "Readings.h"
 #include "RecordingSession.h"
 #include "Unit1.h"
@@ -27,13 +28,6 @@ namespace {
 
 using LargeDataFile::kRecords;
 using LargeDataFile::sampleLine;
-
-QByteArray frame(int value) {
-    QByteArray bytes;
-    for (int digit = 0; digit < 4; ++digit)
-        bytes += char((digit + 1) << 4 | (value >> (12 - 4 * digit) & 15));
-    return bytes;
-}
 
 qint64 linesIn(const QString& path) {
     QFile file(path);
@@ -131,7 +125,7 @@ void TestLargeFile::aFileCutShortWhileItOpensIsReportedAndTheRecordingGoesOn() {
     QVERIFY(pty.isValid());
     ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
     QTimer sender;
-    connect(&sender, &QTimer::timeout, [&] { pty.write(frame(1000)); });
+    connect(&sender, &QTimer::timeout, [&] { pty.write(pyrometerFrame(1000)); });
     sender.start(5);
 
     AppRig rig(pty.slavePath());
