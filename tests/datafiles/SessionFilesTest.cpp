@@ -111,6 +111,10 @@ class BlockedSessionFiles : public SessionFilesTest,
 
 TEST_P(BlockedSessionFiles, startNoSessionAndLeaveNothingBehind) {
     const Obstacle& o = GetParam();
+#ifdef Q_OS_WIN
+    if (o.link)
+        GTEST_SKIP() << "QFile::link makes a shortcut here, an ordinary file to the file system";
+#endif
     const QString blocked = base + o.suffix;
     const QString other = base + (QString(o.suffix) == ".txt" ? ".grf" : ".txt");
     const QString target = dir.file("target");

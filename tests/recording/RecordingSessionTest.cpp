@@ -215,6 +215,9 @@ TEST_F(RecordingSessionTest, aSessionFileThatCannotBeCreatedIsReportedAndNothing
 
 // A link planted under the name, leading to no file: the session is not set up through it.
 TEST_F(RecordingSessionTest, aLinkInPlaceOfASessionFileIsNotFollowedAndNothingStarts) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "QFile::link makes a shortcut here, an ordinary file to the file system";
+#endif
     const QString target = dir.filePath("elsewhere");
     ASSERT_TRUE(QFile::link(target, base() + ".grf"));
     prompts.saveAnswers.enqueue(base());
