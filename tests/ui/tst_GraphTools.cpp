@@ -112,6 +112,7 @@ private slots:
     void statisticsOfAKnownFile();
     void statisticsTakeInReadingsAsTheyCome();
     void statisticsFollowTheView();
+    void aLongStatisticsLineKeepsTheWindowsSize();
     void pointsBeforeTheDateTimeZeroKeepTheirTimesInStatisticsAndCsv();
     void readoutNamesTheNearestPointOfFileOrSession();
     void csvExportWritesEveryPointOrTheVisibleRange();
@@ -369,6 +370,33 @@ void TestGraphTools::statisticsFollowTheView() {
     QCOMPARE(rig.form.Label_stats->statistics().maximum, 2000.0);
     rig.readings.clear();
     QTRY_COMPARE(rig.form.Label_stats->text(), QStringLiteral("Показань: 0"));
+}
+
+// The longest line there is (readings across days, outages, large values) stays within the
+// window, whole, and the chart keeps the width of its tab.
+void TestGraphTools::aLongStatisticsLineKeepsTheWindowsSize() {
+    Rig rig;
+    QVERIFY(rig.show());
+    const QSize size = rig.form.size();
+    QCOMPARE(size, QSize(624, 392));
+    vezha::Readings::Set set;
+    for (int i = 0; i < 40; ++i) // every other hour across two days, then a day missing
+        set.readings.push_back(ShownReadings::at(
+            at(kDay.addDays(i / 12 + (i >= 30)), QTime(i % 12 * 2, 0, 1)), 10000 + i * 997, true));
+    rig.readings.replace(std::move(set));
+    StatisticsLine& line = *rig.form.Label_stats;
+    QTRY_VERIFY(line.text().contains(QStringLiteral("розривів")));
+    QVERIFY2(line.fontMetrics().horizontalAdvance(line.text()) > size.width(),
+             qPrintable(line.text())); // too long for one line
+    QTest::qWait(0);                   // the layout's turn
+    QApplication::processEvents();
+
+    QCOMPARE(rig.form.size(), size);
+    QWidget* tab = rig.form.TabSheet_graf;
+    QCOMPARE(rig.chart().width(), tab->width());
+    QCOMPARE(line.width(), tab->width());
+    QCOMPARE(rig.chart().height() + line.height(), tab->height());
+    QVERIFY(line.height() >= line.heightForWidth(line.width())); // every line of it shown
 }
 
 // They are drawn at the left edge, but their own date and time are what counts.

@@ -14,6 +14,12 @@ StatisticsLine::StatisticsLine(SeriesChart* chart, const vezha::GraphSeries& ser
     : QLabel(parent), chart_(chart), series_(series), formats_(formats) {
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setContentsMargins(6, 1, 6, 2);
+    // A long line wraps within the window instead of widening it: the window keeps the size it
+    // was given, whatever the figures say.
+    setWordWrap(true);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     connect(chart_, &SeriesChart::viewChanged, this, &StatisticsLine::viewChanged);
     connect(&series_, &vezha::GraphSeries::inserted, this, &StatisticsLine::pointInserted);
     connect(&series_, &vezha::GraphSeries::reset, this, &StatisticsLine::schedule);
