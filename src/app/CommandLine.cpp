@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -17,6 +19,58 @@ std::optional<int> temperature(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok && value >= 0 && value <= 65535 ? std::optional<int>(value) : std::nullopt;
+}
+
+// Qt's common options for programs with windows, which QApplication takes for itself: left out
+// here, where they would read as unknown ones ("-platform" as the letters p, l, a, t, ...).
+// Those that take a value take the next argument, or one after "=".
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+// clang-format off
+constexpr QtOption kQtOptions[] = {
+    // QGuiApplication's
+    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
+    {"reverse", false}, {"qmljsdebugger", false},
+    // QApplication's
+    {"style", true}, {"stylesheet", true}, {"widgetcount", false},
+    // X11's
+    {"display", true}, {"geometry", true}, {"title", true}, {"icon", true}, {"name", true},
+    {"visual", true}, {"sync", false}, {"nograb", false}, {"dograb", false},
+};
+// clang-format on
+
+QStringList withoutQtOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--")) { // what follows is no option
+            kept << arguments.mid(i);
+            break;
+        }
+        if (i == 0 || !argument.startsWith(QLatin1Char('-'))) {
+            kept << argument;
+            continue;
+        }
+        // Qt takes "-platform" and "--platform" alike.
+        QStringView name = QStringView(argument).mid(argument.startsWith(u"--") ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool valueAttached = equals >= 0;
+        if (valueAttached)
+            name = name.first(equals);
+        const auto known =
+            std::find_if(std::begin(kQtOptions), std::end(kQtOptions),
+                         [&](const QtOption& o) { return name == QLatin1String(o.name); });
+        if (known == std::end(kQtOptions)) {
+            kept << argument;
+            continue;
+        }
+        if (known->takesValue && !valueAttached)
+            ++i; // its value
+    }
+    return kept;
 }
 
 } // namespace
@@ -52,7 +106,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                        "сигнал."),
         QStringLiteral("N"));
     parser.addOptions({high, low});
-    parser.process(arguments); // --help, --version and unknown options end the program here
+    parser.process(
+        withoutQtOptions(arguments)); // --help, --version and unknown options end the program here
 
     CommandLine line;
     line.automationScript = parser.value(automation);

@@ -111,6 +111,8 @@ private slots:
     void aBadDataFileIsReportedWithItsLine();
     void helpAndVersionAnswerWithoutADisplay_data();
     void helpAndVersionAnswerWithoutADisplay();
+    void qtsOwnOptionsAreTakenByQt_data();
+    void qtsOwnOptionsAreTakenByQt();
 };
 
 void TestEndToEnd::recordsSessionFromSimulatedPyrometerAndClosesOnYes() {
@@ -313,6 +315,36 @@ void TestEndToEnd::helpAndVersionAnswerWithoutADisplay() {
     for (const QString& text : shown)
         QVERIFY2(output.contains(text), qPrintable(output));
     QVERIFY2(!output.contains(QStringLiteral("automation")), "a test's option is listed");
+}
+
+void TestEndToEnd::qtsOwnOptionsAreTakenByQt_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
+    QTest::newRow("among ours, with values after = and without") << QStringList{
+        "--high", "1500", "-style=fusion", "--platform", "offscreen", "-reverse", "--low", "600"};
+}
+
+// Without a display, the window can only come up on the platform the command line names: the
+// program runs with Qt's offscreen plugin loaded instead of ending on an unknown option.
+void TestEndToEnd::qtsOwnOptionsAreTakenByQt() {
+    QFETCH(QStringList, arguments);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess vezha;
+    vezha.setProcessEnvironment(env);
+    vezha.start(QStringLiteral(VEZHA_EXE_PATH), arguments);
+    QVERIFY(vezha.waitForStarted());
+    const auto platformLoaded = [&vezha] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(vezha.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libqoffscreen");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(vezha.state() != QProcess::Running || platformLoaded(), 30'000);
+    QVERIFY2(vezha.state() == QProcess::Running,
+             qPrintable(QString::fromLocal8Bit(vezha.readAllStandardError())));
+    vezha.kill();
+    QVERIFY(vezha.waitForFinished());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)
