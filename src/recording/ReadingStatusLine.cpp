@@ -63,11 +63,15 @@ QString ReadingStatusLine::text(const QString& hint) const {
         return ReadingStatusText::noData();
     if (!alarm_.isEmpty())
         return alarm_;
+    // What stays for a long while gives way to the hint while the pointer is on a control, and
+    // comes back when it leaves.
+    if (!hint.isEmpty())
+        return hint;
     if (!following_.isEmpty())
         return following_;
     if (!restored_.isEmpty())
         return restored_;
-    return notice_.isEmpty() ? hint : notice_;
+    return notice_;
 }
 
 } // namespace vezha

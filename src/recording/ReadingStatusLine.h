@@ -6,9 +6,10 @@ namespace vezha {
 
 // What the status bar's last panel says: a long open's progress comes first, then trouble with
 // reading (a lost connection, noise on the line, a reading not recorded, a silent device), then
-// an alarm (after trouble: while the device is silent its last value is old news), the file
-// followed (or why following stopped), the last return of the connection, and only then the hint
-// of the control under the pointer.
+// an alarm (after trouble: while the device is silent its last value is old news); these need the
+// person now. Then the hint of the control under the pointer, and when there is none, what is
+// said for a long while: the file followed (or why following stopped), the last return of the
+// connection, a notice about the settings.
 class ReadingStatusLine {
 public:
     void cleared(); // Stop: reading is off, nothing to report
@@ -19,7 +20,7 @@ public:
     void openingProgress(int percent);          // -1: the open is over
     void alarmChanged(const QString& text);     // empty: within the limits
     void followingChanged(const QString& text); // an opened file followed; empty: none
-    void notice(const QString& text);           // said instead of the hint until the first Stop
+    void notice(const QString& text);           // said until the first Stop
     QString text(const QString& hint) const;
 
 private:

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,8 @@ private slots:
     void statusBarClock();
     void hintUnderPointer_data();
     void hintUnderPointer();
+    void hintShowsOverALastingStatusThatThenReturns_data();
+    void hintShowsOverALastingStatusThatThenReturns();
     void settingsTheFilesCannotHoldAreSaidUntilStop();
     void closeQuestion_data();
     void closeQuestion();
@@ -374,6 +377,52 @@ void TestUnit1::hintUnderPointer() {
     // Away from the window nothing is hinted.
     QCursor::setPos(form.geometry().bottomRight() + QPoint(50, 50));
     QTRY_COMPARE_WITH_TIMEOUT(form.statusPanel(2)->text(), QString(), 1000);
+}
+
+void TestUnit1::hintShowsOverALastingStatusThatThenReturns_data() {
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a file followed") << "following";
+    QTest::newRow("settings the files cannot hold") << "notice";
+}
+
+void TestUnit1::hintShowsOverALastingStatusThatThenReturns() {
+    QFETCH(QString, status);
+    const bool following = status == QLatin1String("following");
+    Rig rig({}, {},
+            following ? testLocale()
+                      : vezha::LocaleFormats::fromLocale(QLocale(QStringLiteral("el_GR"))));
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPoint away = form.geometry().bottomRight() + QPoint(50, 50);
+    QCursor::setPos(away);
+    QLabel* panel = form.statusPanel(2);
+    if (following) {
+        const QString file = rig.dir.file("followed.grf");
+        QVERIFY(!vezha::Cp1251TextFile::write(file, {"15.12.2026", "10:00:00", "1000"},
+                                              vezha::Cp1251TextFile::Mode::Truncate));
+        rig.prompts.openAnswers.enqueue(file);
+        form.BitBtn5->click();
+        status = QStringLiteral("Стежу за файлом «%1»").arg(QDir::toNativeSeparators(file));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->text(), status, 1000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(panel->text().contains(QStringLiteral("Windows-1251")), 1000);
+        status = panel->text();
+    }
+
+    const auto pointAt = [](const QWidget* w) {
+        QCursor::setPos(w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2)));
+    };
+    pointAt(form.BitBtn5);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QStringLiteral("Відкрити збережені дані"), 1000);
+    pointAt(form.RadioButtons[1]);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QStringLiteral("Вибір COM порта"), 1000);
+    pointAt(form.Label3); // no hint there: the status is back
+    QTRY_COMPARE_WITH_TIMEOUT(panel->text(), status, 1000);
+    pointAt(form.Memo3);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QStringLiteral("Дані для збереження"), 1000);
+    QCursor::setPos(away);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->text(), status, 1000);
 }
 
 void TestUnit1::closeQuestion_data() {
