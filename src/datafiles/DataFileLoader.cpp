@@ -225,6 +225,11 @@ LoadedDataFile DataFileLoader::load(QByteArrayView bytes, Control control) const
     qint32 lastDay = all[0].lastDay;
     bool anyReadings = !set.readings.empty();
     for (std::size_t k = 1; k < all.size(); ++k) {
+        if (control.stop.stop_requested()) { // each part's readings are a large copy
+            loaded = LoadedDataFile{};
+            loaded.cancelled = true;
+            return loaded;
+        }
         Part& part = all[k];
         const auto offset = qsizetype(set.readings.size());
         if (!part.set.readings.empty()) {

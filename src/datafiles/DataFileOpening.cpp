@@ -3,24 +3,42 @@
 #include "RecordLines.h"
 #include "RegularFile.h"
 
+#include <algorithm>
+
 namespace vezha {
+
+struct DataFileOpening::Job {
+    std::atomic<qsizetype> done = 0;
+    std::atomic<qsizetype> total = 0;
+    std::atomic<bool> ended = false; // its thread has nothing left to do
+    Result result;                   // written by the thread before it reports finished()
+};
 
 DataFileOpening::DataFileOpening(const TextFormats& formats, QObject* parent)
     : QObject(parent), formats_(formats) {}
 
 DataFileOpening::~DataFileOpening() {
+    // All are told first, so that they end side by side; each ends within a block.
     cancel();
+    for (Ending& ending : ending_)
+        ending.thread.request_stop();
+    ending_.clear();
 }
 
-DataFileOpening::Result DataFileOpening::load(const QString& fileName, std::stop_token stop) {
+DataFileOpening::Result DataFileOpening::load(const QString& fileName, Job& job,
+                                              std::stop_token stop) const {
     Result result;
-    RegularFile::Whole file = RegularFile::readAll(fileName, &total_);
+    RegularFile::Whole file = RegularFile::readAll(fileName, &job.total, stop);
+    if (file.stopped) {
+        result.loaded.cancelled = true;
+        return result;
+    }
     if (file.error) {
         result.fileError = std::move(file.error);
         return result;
     }
     LoadedDataFile& loaded = result.loaded;
-    loaded = DataFileLoader(formats_).load(file.bytes, {&done_, std::move(stop)});
+    loaded = DataFileLoader(formats_).load(file.bytes, {&job.done, std::move(stop)});
     if (file.changed && !loaded.cancelled) {
         // What was read is shown, as far as it goes, and the error says why it ends there: the
         // last record may be cut, and the file is not what it was.
@@ -39,36 +57,39 @@ DataFileOpening::Result DataFileOpening::load(const QString& fileName, std::stop
 
 DataFileOpening::Result DataFileOpening::loadNow(const QString& fileName) {
     cancel();
-    return load(fileName, {});
+    Job job;
+    return load(fileName, job, {});
 }
 
 void DataFileOpening::start(const QString& fileName) {
     cancel();
-    done_ = 0;
-    total_ = 0;
+    joinEnded();
     running_ = true;
     const quint64 generation = ++generation_;
-    worker_ = std::jthread([this, fileName, generation](std::stop_token stop) {
+    job_ = std::make_shared<Job>();
+    worker_ = std::jthread([this, job = job_, fileName, generation](std::stop_token stop) {
         Result result;
         try {
-            result = load(fileName, stop);
+            result = load(fileName, *job, stop);
         } catch (const std::exception& e) {
             result.loaded.error = ReadError{0, QString::fromLocal8Bit(e.what())};
         }
-        if (stop.stop_requested())
-            return;
-        result_ = std::move(result);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation != generation_ || !running_)
-                    return; // cancelled meanwhile
-                running_ = false;
-                if (worker_.joinable())
-                    worker_.join();
-                emit finished();
-            },
-            Qt::QueuedConnection);
+        if (!stop.stop_requested()) {
+            job->result = std::move(result);
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation] {
+                    if (generation != generation_ || !running_)
+                        return; // cancelled meanwhile
+                    running_ = false;
+                    if (worker_.joinable())
+                        worker_.join(); // it is ending: telling this was its last step
+                    emit finished();
+                },
+                Qt::QueuedConnection);
+        }
+        result = {}; // a stopped load's memory goes back here, not on the window's thread
+        job->ended = true;
     });
 }
 
@@ -77,12 +98,25 @@ void DataFileOpening::cancel() {
     ++generation_;
     if (worker_.joinable()) {
         worker_.request_stop();
-        worker_.join();
+        ending_.push_back({job_, std::move(worker_)});
+        worker_ = std::jthread();
     }
 }
 
+void DataFileOpening::joinEnded() {
+    std::erase_if(ending_, [](const Ending& e) { return e.job->ended.load(); });
+}
+
+qsizetype DataFileOpening::bytesDone() const {
+    return job_ ? job_->done.load(std::memory_order_relaxed) : 0;
+}
+
+qsizetype DataFileOpening::bytesTotal() const {
+    return job_ ? job_->total.load(std::memory_order_relaxed) : 0;
+}
+
 DataFileOpening::Result DataFileOpening::take() {
-    return std::move(result_);
+    return job_ ? std::move(job_->result) : Result{};
 }
 
 } // namespace vezha

@@ -47,7 +47,8 @@ bool RegularFile::readBlock(QByteArray& into, qint64 most) {
     return got > 0;
 }
 
-RegularFile::Whole RegularFile::readAll(const QString& fileName, std::atomic<qsizetype>* total) {
+RegularFile::Whole RegularFile::readAll(const QString& fileName, std::atomic<qsizetype>* total,
+                                        std::stop_token stop) {
     Whole whole;
     RegularFile file(fileName);
     if (auto error = file.open()) {
@@ -60,6 +61,10 @@ RegularFile::Whole RegularFile::readAll(const QString& fileName, std::atomic<qsi
     whole.bytes.reserve(qsizetype(size));
     while (whole.bytes.size() < size &&
            file.readBlock(whole.bytes, std::min(kBlock, size - whole.bytes.size()))) {
+        if (stop.stop_requested()) {
+            whole.stopped = true;
+            return whole;
+        }
     }
     if (whole.bytes.size() < size) {
         file.ended_ = true;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 #include <optional>
+#include <stop_token>
 
 namespace vezha {
 
@@ -32,9 +33,12 @@ public:
         QByteArray bytes;               // what was read, also when it shrank or failed midway
         std::optional<FileError> error; // nothing could be read, or reading failed midway
         bool changed = false;           // cut short meanwhile: `bytes` is what was there
+        bool stopped = false;           // a stop was asked for: `bytes` is only a beginning
     };
-    // `total`, when given, is set to the size as soon as it is known.
-    static Whole readAll(const QString& fileName, std::atomic<qsizetype>* total = nullptr);
+    // `total`, when given, is set to the size as soon as it is known; `stop` is looked at
+    // between blocks.
+    static Whole readAll(const QString& fileName, std::atomic<qsizetype>* total = nullptr,
+                         std::stop_token stop = {});
 
     static QString changedText() { return QStringLiteral("файл змінився під час читання"); }
 

@@ -476,8 +476,10 @@ void TForm1::FormShow() {
 void TForm1::FormCloseQuery(bool& canClose) {
     canClose = logic_.prompts.questionYesNo(QStringLiteral("Підтвердіть закриття"),
                                             QStringLiteral("Ви дійсно хочете закрити програму?"));
-    if (canClose)
+    if (canClose) {
+        logic_.session.cancelOpening(); // a file half read is of no use to a closing program
         BitBtn2Click();
+    }
 }
 
 void TForm1::Timer_barTimer() {

@@ -1,4 +1,4 @@
-// Opening a data file on a thread of its own while the file changes under it.
+// Opening a data file on a thread of its own while the file changes under it, and stopped.
 
 #include "DataFileOpening.h"
 #include "DateSeparatorRule.h"
@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace vezha;
@@ -50,6 +51,48 @@ TEST(DataFileOpening, aFileCutShortWhileItIsReadSaysSoAndKeepsWhatWasRead) {
     EXPECT_GE(records, 1000);
     EXPECT_GE(result.loaded.error->line, records * 3 + 1); // where the cut record begins, or in it
     EXPECT_LE(result.loaded.error->line, records * 3 + 3);
+}
+
+// Stopped while it reads a large file, the load is left to end on its own; the next file opened
+// meanwhile is the one reported, once, whole, and nothing of the first one mixes in.
+TEST(DataFileOpening, aFileOpenedAfterAStoppedOneIsReportedAlone) {
+    TempDir dir;
+    const QString large = dir.file("large.grf");
+    const QString small = dir.file("small.grf");
+    const QByteArray record = "15.12.2026\r\n14:05:07\r\n1000\r\n";
+    {
+        QFile out(large);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const QByteArray block = record.repeated((8 << 20) / record.size());
+        for (int i = 0; i < 8; ++i)
+            ASSERT_EQ(out.write(block), block.size());
+        QFile few(small);
+        ASSERT_TRUE(few.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(few.write("16.12.2026\r\n10:00:00\r\n1500\r\n16.12.2026\r\n10:00:01\r\n"
+                              "1501\r\n") > 0);
+    }
+    DateSeparatorRule rule;
+    const TextFormats formats({"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
+    DataFileOpening opening(formats);
+    int finished = 0;
+    QObject::connect(&opening, &DataFileOpening::finished, [&] { ++finished; });
+    opening.start(large);
+    QDeadlineTimer deadline(std::chrono::seconds(30));
+    while (opening.bytesTotal() == 0 && !deadline.hasExpired()) {
+    }
+    opening.cancel();
+    EXPECT_FALSE(opening.isRunning());
+    opening.start(small);
+    while (opening.isRunning() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(finished, 1);
+
+    const DataFileOpening::Result result = opening.take();
+    EXPECT_FALSE(result.loaded.cancelled);
+    EXPECT_FALSE(result.loaded.error.has_value());
+    ASSERT_EQ(result.loaded.readings.readings.size(), 2u);
+    EXPECT_EQ(result.loaded.readings.readings[1].value, 1501);
+    EXPECT_EQ(opening.bytesTotal(), QFileInfo(small).size());
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include "LargeDataFile.h"
 #include "PseudoTerminal.h"
 #include "PyrometerFrame.h"
+#include "ReadingLoop.h"
 #include "Readings.h"
 #include "RecordingSession.h"
 #include "Unit1.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,6 +44,8 @@ private slots:
     void initTestCase();
     void tenMillionRecordsOpenWhole();
     void escapeDuringTheOpenLeavesWhatWasShown();
+    void stoppingTheOpenReturnsAtOnce_data();
+    void stoppingTheOpenReturnsAtOnce();
     void aFileCutShortWhileItOpensIsReportedAndTheRecordingGoesOn();
 
 private:
@@ -118,6 +122,72 @@ void TestLargeFile::escapeDuringTheOpenLeavesWhatWasShown() {
     QCOMPARE(form.Memo3->model()->rowCount(), 2);
     QVERIFY(!panel->text().startsWith(QStringLiteral("Відкриття файлу")));
     QCOMPARE(rig.prompts.count(QStringLiteral("error:")), 0);
+}
+
+void TestLargeFile::stoppingTheOpenReturnsAtOnce_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("Очистити") << "clear";
+    QTest::newRow("closing the window") << "close";
+}
+
+// Whatever stops a large open, the window's handler comes back within 100 ms: the reading thread
+// is told to stop and is not waited for. After Esc the recording goes on and the port is polled.
+void TestLargeFile::stoppingTheOpenReturnsAtOnce() {
+    QFETCH(QString, action);
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
+    QTimer sender;
+    connect(&sender, &QTimer::timeout, [&] { pty.write(pyrometerFrame(1000)); });
+    sender.start(5);
+
+    AppRig rig(pty.slavePath());
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    rig.startReading();
+    const QString data = rig.base() + QStringLiteral(".grf");
+    QTRY_VERIFY_WITH_TIMEOUT(linesIn(data) >= 3, 10'000); // the first reading is recorded
+
+    QVERIFY(open(rig));
+    rig.clock.advance(std::chrono::seconds(1));
+    QLabel* panel = form.statusPanel(2);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->text().startsWith(QStringLiteral("Відкриття файлу: ")), 5000);
+    QVERIFY(rig.app->session().isOpening());
+
+    QElapsedTimer handling;
+    handling.start();
+    if (action == QLatin1String("escape")) {
+        QTest::keyClick(&form, Qt::Key_Escape);
+    } else if (action == QLatin1String("clear")) {
+        rig.prompts.warningAnswers.enqueue(true);
+        form.N10->trigger();
+    } else {
+        rig.prompts.questionAnswers.enqueue(true);
+        QVERIFY(form.close());
+    }
+    const qint64 elapsed = handling.elapsed();
+    qInfo("handled in %lld ms", elapsed);
+    QVERIFY2(elapsed < 100, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QVERIFY(!rig.app->session().isOpening());
+    QTRY_VERIFY(!panel->text().startsWith(QStringLiteral("Відкриття файлу")));
+
+    if (action == QLatin1String("escape")) {
+        int polls = 0;
+        connect(&rig.app->loop(), &vezha::ReadingLoop::polled, &form, [&polls] { ++polls; });
+        QTRY_VERIFY_WITH_TIMEOUT(polls > 10, 5000);
+        const qint64 recorded = linesIn(data);
+        QTRY_VERIFY_WITH_TIMEOUT(linesIn(data) > recorded, 10'000);
+    } else {
+        QVERIFY(rig.pollingOff()); // Очистити and closing stop reading, as they always did
+    }
+    QVERIFY(rig.app->graph().count() < 1000); // nothing of the stopped open arrived
+    QCOMPARE(rig.prompts.count(QStringLiteral("error:")), 0);
+    // What still ends is not waited for until the program itself ends, and not long then.
+    handling.restart();
+    rig.app.reset();
+    qInfo("the program's end after the stopped open took %lld ms", handling.elapsed());
 }
 
 void TestLargeFile::aFileCutShortWhileItOpensIsReportedAndTheRecordingGoesOn() {
