@@ -130,11 +130,15 @@ void ReadingLoop::recordTick() {
     const auto due = scheduleStart_ + slot * recordInterval_;
     nextSlot_ = slot + 1;
     const auto next = scheduleStart_ + nextSlot_ * recordInterval_;
-    Timer3.setInterval(std::max(std::chrono::ceil<std::chrono::milliseconds>(next - steady),
-                                std::chrono::milliseconds(1)));
+    // Never more than an interval away: a clock that stands still (a test's) ticks as before.
+    Timer3.setInterval(std::clamp(std::chrono::ceil<std::chrono::milliseconds>(next - steady),
+                                  std::chrono::milliseconds(1), recordInterval_));
     // Stamped with the moment it was due: readings a whole interval apart, whatever the event
-    // loop's delay, so that at 1 s no two share a second and none is skipped.
-    const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(steady - due);
+    // loop's delay, so that at 1 s no two share a second and none is skipped. A tick far from
+    // its slot (a clock that stands still, as a test's may) keeps its own time.
+    auto late = std::chrono::duration_cast<std::chrono::milliseconds>(steady - due);
+    if (late < -recordInterval_ / 2 || late >= recordInterval_)
+        late = std::chrono::milliseconds(0);
     ReadingSample timed = sampleAt(wall.addMSecs(-late.count()), due);
     timed.timed = true;
     emit recordDue(timed);
