@@ -6,6 +6,7 @@
 #include "SerialPortCycle.h"
 #include "Ticker.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vezha {
@@ -23,12 +24,13 @@ ReadingLoop::ReadingLoop(Parts parts, QObject* parent)
     Timer3.setObjectName(QStringLiteral("Timer3"));
     Timer1.setInterval(15ms);
     Timer2.setInterval(PortReconnect::normalPace);
-    Timer3.setInterval(1s);
-    // The poll tick must come close to every 15 ms.
+    Timer3.setInterval(recordInterval_);
+    // The poll tick must come close to every 15 ms; a reading close to the moment it is due.
     Timer1.setPrecise(true);
+    Timer3.setPrecise(true);
     connect(&Timer1, &Ticker::timeout, this, &ReadingLoop::pollTick);
     connect(&Timer2, &Ticker::timeout, this, &ReadingLoop::reopenTick);
-    connect(&Timer3, &Ticker::timeout, this, &ReadingLoop::recordDue);
+    connect(&Timer3, &Ticker::timeout, this, &ReadingLoop::recordTick);
 }
 
 ReadingLoop::~ReadingLoop() = default;
@@ -69,7 +71,16 @@ void ReadingLoop::start() {
         beginRun();
     Timer1.start();
     Timer2.start();
+    // A repeat start (a manual reading) keeps the schedule as it is.
+    if (!Timer3.isActive())
+        restartSchedule();
     Timer3.start();
+}
+
+void ReadingLoop::restartSchedule() {
+    scheduleStart_ = p_.clock.steadyNow();
+    nextSlot_ = 1;
+    Timer3.setInterval(recordInterval_);
 }
 
 std::optional<OpenFailure> ReadingLoop::openNow() {
@@ -105,7 +116,47 @@ bool ReadingLoop::isReading() const {
 }
 
 void ReadingLoop::setRecordInterval(std::chrono::milliseconds interval) {
-    Timer3.setInterval(interval);
+    recordInterval_ = std::max(interval, std::chrono::milliseconds(1));
+    restartSchedule();
+}
+
+void ReadingLoop::recordTick() {
+    const auto steady = p_.clock.steadyNow();
+    const QDateTime wall = p_.clock.now();
+    // The slot this tick stands for: the one expected, or a later one when ticks were missed (a
+    // machine that slept); a tick that comes a moment early still stands for the one expected.
+    const std::int64_t passed = (steady - scheduleStart_) / recordInterval_;
+    const std::int64_t slot = std::max(nextSlot_, passed);
+    const auto due = scheduleStart_ + slot * recordInterval_;
+    nextSlot_ = slot + 1;
+    const auto next = scheduleStart_ + nextSlot_ * recordInterval_;
+    // Never more than an interval away: a clock that stands still (a test's) ticks as before.
+    Timer3.setInterval(std::clamp(std::chrono::ceil<std::chrono::milliseconds>(next - steady),
+                                  std::chrono::milliseconds(1), recordInterval_));
+    // Stamped with the moment it was due: readings a whole interval apart, whatever the event
+    // loop's delay, so that at 1 s no two share a second and none is skipped. A tick far from
+    // its slot (a clock that stands still, as a test's may) keeps its own time.
+    auto late = std::chrono::duration_cast<std::chrono::milliseconds>(steady - due);
+    if (late < -recordInterval_ / 2 || late >= recordInterval_)
+        late = std::chrono::milliseconds(0);
+    ReadingSample timed = sampleAt(wall.addMSecs(-late.count()), due);
+    timed.timed = true;
+    emit recordDue(timed);
+}
+
+ReadingSample ReadingLoop::sample() const {
+    return sampleAt(p_.clock.now(), p_.clock.steadyNow());
+}
+
+ReadingSample ReadingLoop::sampleAt(const QDateTime& wall,
+                                    std::chrono::steady_clock::time_point steady) const {
+    ReadingSample s;
+    s.value = decoder_.currentTemp();
+    s.wall = wall;
+    s.steady = steady;
+    // Until polls are reported (a test's session without a device) every value counts as read.
+    s.fresh = !pollsReported_ || freshness_->isFresh(p_.clock.steadyNow());
+    return s;
 }
 
 void ReadingLoop::setReconnectEnabled(bool enabled) {
@@ -124,8 +175,8 @@ bool ReadingLoop::valueStale() const {
     return freshness_->state(p_.clock.steadyNow()) == ReadingFreshness::State::Stale;
 }
 
-bool ReadingLoop::admitReading() {
-    if (pollsReported_ && !freshness_->isFresh(p_.clock.steadyNow())) {
+bool ReadingLoop::admit(const ReadingSample& sample) {
+    if (!sample.fresh) {
         if (skippedInARow_++ == 0)
             emit readingSkipped();
         return false;
@@ -139,6 +190,8 @@ void ReadingLoop::pollTick() {
     pollFinished(effect.newFrame);
     updateNoise(effect.interference);
     emit polled(effect, effect.newFrame);
+    if (effect.newFrame)
+        emit valueRead(sample());
 }
 
 void ReadingLoop::reopenTick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameDecoder.h"
+#include "ReadingSample.h"
 #include "SerialDevice.h"
 
 #include <QObject>
@@ -20,9 +21,13 @@ class Ticker;
 
 // The one loop of reading, shared by the window and vezha-record: Timer1 polls the port (15 ms),
 // Timer2 reopens it (100 ms, slower while a lost device is waited for), Timer3 says when a
-// reading is due (the chosen interval). It owns the port cycle and the decoder, tells whether
-// the current value is fresh, and decides what a failed reopen means. It records nothing itself:
-// whoever records listens to recordDue() and asks admitReading() first.
+// reading is due. It owns the port cycle and the decoder, tells whether the current value is
+// fresh, and decides what a failed reopen means. It records nothing itself: it hands each
+// consumer a sample (value, time, freshness) read once, and whoever records asks admit() first.
+//
+// Readings fall due at the start of reading plus whole intervals: Timer3 is re-armed from that
+// schedule at every tick, never from the tick before, so a late tick does not push the next one
+// back and an early one does not pull it forward; a timed sample carries the time it was due.
 class ReadingLoop : public QObject {
     Q_OBJECT
 public:
@@ -57,8 +62,11 @@ public:
     // Reading off, and the port let go so that other programs may open it.
     void stop();
     bool isReading() const;
-    // Restarts Timer3's count when it runs; does not start it.
+    // Restarts the schedule when Timer3 runs; does not start it.
     void setRecordInterval(std::chrono::milliseconds interval);
+    std::chrono::milliseconds recordInterval() const { return recordInterval_; }
+    // When the schedule of timed readings began: they fall due whole intervals after it.
+    std::chrono::steady_clock::time_point scheduleStart() const { return scheduleStart_; }
 
     // Whether a port that worked and then fails is waited for (on by default).
     void setReconnectEnabled(bool enabled);
@@ -69,16 +77,19 @@ public:
     bool valueStale() const; // no frame for two seconds (or none since the run began)
     bool lineNoisy() const { return noisy_; }
 
-    // Whether the current value may be recorded now. Once polls are reported, only a fresh value
-    // is: an old value with a new time would be a false reading. The first refusal of a run of
-    // them is announced (readingSkipped).
-    bool admitReading();
+    // The current value with one reading of the clock: for a reading taken by hand.
+    ReadingSample sample() const;
+    // Whether `sample` may be recorded. Once polls are reported, only a fresh value is: an old
+    // value with a new time would be a false reading. The first refusal of a run of them is
+    // announced (readingSkipped).
+    bool admit(const ReadingSample& sample);
     int skippedInARow() const { return skippedInARow_; }
 
     // The ticks, and what they found; public so that a test can run them one at a time, or tell
     // the loop what a tick found without a device.
     void pollTick();
     void reopenTick();
+    void recordTick();
     void pollFinished(bool newFrame);
     void reopenFinished(const std::optional<OpenFailure>& failure);
 
@@ -94,13 +105,17 @@ signals:
     // that ends reading.
     void portFailed(const QString& portName, const vezha::OpenFailure& failure);
     void readingEnded(); // a failed open switched reading off (Timer2, Timer1, Timer3)
-    void recordDue();    // Timer3
+    void recordDue(const vezha::ReadingSample& sample); // Timer3, on the schedule
+    void valueRead(const vezha::ReadingSample& sample); // every complete frame
     void readingSkipped();
 
 private:
     void beginRun();
     void updateFreshness();
     void updateNoise(bool interference);
+    void restartSchedule();
+    ReadingSample sampleAt(const QDateTime& wall,
+                           std::chrono::steady_clock::time_point steady) const;
 
     Parts p_;
     FrameDecoder decoder_;
@@ -116,6 +131,9 @@ private:
     bool noisy_ = false;         // as last announced
     std::optional<std::chrono::steady_clock::time_point> lastInterference_;
     int skippedInARow_ = 0;
+    std::chrono::milliseconds recordInterval_{1000};
+    std::chrono::steady_clock::time_point scheduleStart_{};
+    std::int64_t nextSlot_ = 1; // the schedule's next reading, counted from its start
 };
 
 } // namespace vezha

@@ -10,6 +10,7 @@
 namespace vezha {
 class Clock;
 class Prompts;
+class ReadingPublisher;
 class SerialDevice;
 } // namespace vezha
 
@@ -24,5 +25,7 @@ struct AppServices {
     std::optional<vezha::LocaleFormats> locale;
     std::optional<QProcessEnvironment> environment;
     QString helpProgram;
-    vezha::AlarmLimits alarmLimits; // from the command line; none by default
+    vezha::AlarmLimits alarmLimits;               // from the command line; none by default
+    vezha::ReadingPublisher* publisher = nullptr; // --mqtt
+    QString onAlarm;                              // --on-alarm
 };

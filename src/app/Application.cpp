@@ -10,6 +10,7 @@
 #include "WidgetPrompts.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 QString Application::defaultHelpProgram() {
     // Beside Вежа, never in the current folder: whatever lies there is not ours to run.
@@ -61,6 +62,11 @@ Application::Application(AppServices services) {
     QObject::connect(form6_.get(), &TForm6::hidden, form1_.get(), &TForm1::graphWindowHidden);
     QObject::connect(&core_->alarms, &vezha::AlarmWatch::limitsChanged, form6_.get(),
                      &TForm6::showAlarmLimits);
+    core_->useOutputs(services.publisher, services.onAlarm,
+                      services.environment.value_or(QProcessEnvironment::systemEnvironment()),
+                      [](const QString& text) {
+                          std::fprintf(stderr, "vezha: %s\n", text.toLocal8Bit().constData());
+                      });
     core_->alarms.setLimits(services.alarmLimits);
 }
 

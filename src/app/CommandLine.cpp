@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include "AlarmProgram.h"
+#include "OutputCommandLine.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -13,13 +16,6 @@ CommandLine CommandLine::parse(const QCoreApplication& app) {
 }
 
 namespace {
-
-// A limit of whole degrees within the pyrometer's range; nullopt for anything else.
-std::optional<int> temperature(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value >= 0 && value <= 65535 ? std::optional<int>(value) : std::nullopt;
-}
 
 // Qt's common options for programs with windows, which QApplication takes for itself: left out
 // here, where they would read as unknown ones ("-platform" as the letters p, l, a, t, ...).
@@ -95,33 +91,25 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         hidden->setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(*hidden);
     }
-    const QCommandLineOption high(
-        QStringLiteral("high"),
-        QStringLiteral("Верхня межа сигналізації, °C: вище неї поле температури червоне, "
-                       "звучить сигнал."),
-        QStringLiteral("N"));
-    const QCommandLineOption low(
-        QStringLiteral("low"),
-        QStringLiteral("Нижня межа сигналізації, °C: нижче неї поле температури синє, звучить "
-                       "сигнал."),
-        QStringLiteral("N"));
-    parser.addOptions({high, low});
+    const vezha::OutputCommandLine outputs;
+    outputs.addTo(parser);
     parser.process(
         withoutQtOptions(arguments)); // --help, --version and unknown options end the program here
 
     CommandLine line;
     line.automationScript = parser.value(automation);
     line.screenshotsFolder = parser.value(screenshots);
-    for (const auto& [option, limit] :
-         {std::pair{&high, &line.alarmLimits.high}, std::pair{&low, &line.alarmLimits.low}}) {
-        if (!parser.isSet(*option))
-            continue;
-        *limit = temperature(parser.value(*option));
-        if (!*limit)
-            line.error = QStringLiteral("--%1: межа «%2» має бути цілим числом від 0 до 65535")
-                             .arg(option->names().constFirst(), parser.value(*option));
+    line.outputs.alarmLimits = line.alarmLimits;
+    line.error = outputs.read(parser, line.outputs);
+    line.alarmLimits = line.outputs.alarmLimits;
+    if (line.error.isEmpty() && !line.outputs.onAlarm.isEmpty()) {
+        const QString why = vezha::AlarmProgram::problem(line.outputs.onAlarm,
+                                                         QProcessEnvironment::systemEnvironment());
+        if (!why.isEmpty()) {
+            line.error = QStringLiteral("--on-alarm: програма «%1» не може працювати: %2")
+                             .arg(line.outputs.onAlarm, why);
+            line.exitCode = 2;
+        }
     }
-    if (line.error.isEmpty() && !line.alarmLimits.problem().isEmpty())
-        line.error = line.alarmLimits.problem();
     return line;
 }

@@ -2,6 +2,8 @@
 #include "Application.h"
 #include "Automation.h"
 #include "CommandLine.h"
+#include "MqttSetup.h"
+#include "ReadingPublisher.h"
 #include "ScreenshotTour.h"
 #include "Unit1.h"
 
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
     }
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "vezha: %s\n", line.error.toLocal8Bit().constData());
-        return 1;
+        return line.exitCode;
     }
     QApplication app(argc, argv);
 
@@ -54,6 +56,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<ScreenshotTour> tour;
     AppServices services;
     services.alarmLimits = line.alarmLimits;
+    services.onAlarm = line.outputs.onAlarm;
+    // The session's name is the broker's session name: the window's is chosen later.
+    line.outputs.baseName = QStringLiteral("vezha");
+    auto mqtt = vezha::MqttSetup::make(line.outputs, QProcessEnvironment::systemEnvironment());
+    if (!mqtt.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", mqtt.error.toLocal8Bit().constData());
+        return 2;
+    }
+    services.publisher = mqtt.publisher.get();
     if (!line.screenshotsFolder.isEmpty()) {
         tour = std::make_unique<ScreenshotTour>(line.screenshotsFolder);
         services.prompts = &tour->prompts();

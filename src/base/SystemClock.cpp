@@ -20,7 +20,9 @@ public:
     }
     void stop() override { timer_.stop(); }
     bool isActive() const override { return timer_.isActive(); }
-    void setInterval(std::chrono::milliseconds interval) override { timer_.setInterval(interval); }
+    void applyInterval(std::chrono::milliseconds interval) override {
+        timer_.setInterval(interval);
+    }
     std::chrono::milliseconds intervalAsDuration() const override {
         return timer_.intervalAsDuration();
     }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <chrono>
+#include <limits>
 
 namespace vezha {
 
@@ -13,10 +14,20 @@ class Ticker : public QObject {
 public:
     using QObject::QObject;
 
+    // The longest interval any ticker holds: Qt's timers keep milliseconds in an int, and one
+    // given more would never fire or would fire far too soon.
+    static constexpr std::chrono::milliseconds longest{std::numeric_limits<int>::max()};
+
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
-    virtual void setInterval(std::chrono::milliseconds interval) = 0;
+    // Refuses (false, the interval unchanged) one that is negative or longer than `longest`.
+    bool setInterval(std::chrono::milliseconds interval) {
+        if (interval.count() < 0 || interval > longest)
+            return false;
+        applyInterval(interval);
+        return true;
+    }
     virtual std::chrono::milliseconds intervalAsDuration() const = 0;
     int interval() const { return int(intervalAsDuration().count()); }
     // Ticks that must come close to their interval (the poll of the port).
@@ -24,6 +35,9 @@ public:
 
 signals:
     void timeout();
+
+protected:
+    virtual void applyInterval(std::chrono::milliseconds interval) = 0;
 };
 
 } // namespace vezha

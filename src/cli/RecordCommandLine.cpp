@@ -2,7 +2,7 @@
 
 #include "ComPortNames.h"
 #include "DurationText.h"
-#include "MqttUrl.h"
+#include "OutputCommandLine.h"
 
 #include <QCommandLineParser>
 
@@ -21,13 +21,6 @@ RecordCommandLine::Outcome mistake(const QString& text) {
             QStringLiteral("vezha-record: ") + text + QLatin1Char('\n') +
                 RecordCommandLine::usage(),
             RecordCommandLine::usageError};
-}
-
-// Whole degrees Celsius within the pyrometer's range, as a limit or a hysteresis.
-std::optional<int> wholeDegrees(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value >= 0 && value <= 65535 ? std::optional<int>(value) : std::nullopt;
 }
 
 } // namespace
@@ -85,6 +78,8 @@ QString RecordCommandLine::help() {
         "Кожна зміна тривоги — окремий рядок стану. Програма --on-alarm працює, поки запис\n"
         "іде далі; одночасно — лише одна: зміна, що настала під час її роботи, чекає на неї,\n"
         "і чекає лише остання. Збій програми повідомляється у stderr, запис триває.\n"
+        "Із середовища запису програма отримує лише PATH, HOME, LANG, LC_* і TZ; програму,\n"
+        "якої немає або яка не виконувана, відхилено на початку (код 2).\n"
         "SIGINT (Ctrl+C) або SIGTERM завершують запис після поточного показу.\n"
         "\n"
         "Коди виходу: 0 — запис завершено; 1 — порт не відкрився або файли не створилися;\n"
@@ -104,18 +99,10 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
     const QCommandLineOption running(QStringLiteral("for"), {}, QStringLiteral("duration"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption showVersion(QStringLiteral("version"));
-    const QCommandLineOption mqtt(QStringLiteral("mqtt"), {}, QStringLiteral("url"));
-    const QCommandLineOption mqttCa(QStringLiteral("mqtt-ca"), {}, QStringLiteral("file"));
-    const QCommandLineOption mqttUser(QStringLiteral("mqtt-user"), {}, QStringLiteral("name"));
-    const QCommandLineOption mqttPasswordFile(QStringLiteral("mqtt-password-file"), {},
-                                              QStringLiteral("file"));
-    const QCommandLineOption high(QStringLiteral("high"), {}, QStringLiteral("n"));
-    const QCommandLineOption low(QStringLiteral("low"), {}, QStringLiteral("n"));
-    const QCommandLineOption hysteresis(QStringLiteral("hysteresis"), {}, QStringLiteral("n"));
-    const QCommandLineOption onAlarm(QStringLiteral("on-alarm"), {}, QStringLiteral("program"));
-    parser.addOptions({port, device, interval, continuing, overwrite, count, running, help,
-                       showVersion, mqtt, mqttCa, mqttUser, mqttPasswordFile, high, low, hysteresis,
-                       onAlarm});
+    parser.addOptions(
+        {port, device, interval, continuing, overwrite, count, running, help, showVersion});
+    const OutputCommandLine outputs;
+    outputs.addTo(parser);
 
     if (!parser.parse(arguments))
         return mistake(parser.errorText());
@@ -125,9 +112,7 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
         return {std::nullopt, QStringLiteral("vezha-record ") + version + QLatin1Char('\n'), 0};
 
     RecordOptions options;
-    for (const QCommandLineOption* once :
-         {&port, &device, &interval, &count, &running, &mqtt, &mqttCa, &mqttUser, &mqttPasswordFile,
-          &high, &low, &hysteresis, &onAlarm}) {
+    for (const QCommandLineOption* once : {&port, &device, &interval, &count, &running}) {
         if (parser.values(*once).size() > 1)
             return mistake(QStringLiteral("--%1 задано більше одного разу").arg(once->names()[0]));
     }
@@ -176,53 +161,8 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
         options.running = *value;
     }
 
-    if (parser.isSet(mqtt)) {
-        QString why;
-        if (!MqttUrl::parse(parser.value(mqtt), &why))
-            return mistake(why);
-        options.mqttUrl = parser.value(mqtt);
-        options.mqttCaFile = parser.value(mqttCa);
-        options.mqttUser = parser.value(mqttUser);
-        options.mqttPasswordFile = parser.value(mqttPasswordFile);
-    } else {
-        for (const QCommandLineOption* needsMqtt : {&mqttCa, &mqttUser, &mqttPasswordFile}) {
-            if (parser.isSet(*needsMqtt))
-                return mistake(
-                    QStringLiteral("--%1 має сенс лише з --mqtt").arg(needsMqtt->names()[0]));
-        }
-    }
-
-    AlarmLimits& limits = options.alarmLimits;
-    for (const auto& [option, limit] :
-         {std::pair{&high, &limits.high}, std::pair{&low, &limits.low}}) {
-        if (!parser.isSet(*option))
-            continue;
-        *limit = wholeDegrees(parser.value(*option));
-        if (!*limit)
-            return mistake(QStringLiteral("--%1 потребує цілого числа градусів від 0 до 65535, а "
-                                          "не «%2»")
-                               .arg(option->names()[0], parser.value(*option)));
-    }
-    if (parser.isSet(hysteresis)) {
-        const auto value = wholeDegrees(parser.value(hysteresis));
-        if (!value)
-            return mistake(QStringLiteral("--hysteresis потребує цілого числа градусів від 0 до "
-                                          "65535, а не «%1»")
-                               .arg(parser.value(hysteresis)));
-        limits.hysteresis = *value;
-    }
-    if (!limits.problem().isEmpty())
-        return mistake(limits.problem());
-    for (const QCommandLineOption* needsLimit : {&hysteresis, &onAlarm}) {
-        if (parser.isSet(*needsLimit) && !limits.any())
-            return mistake(QStringLiteral("--%1 має сенс лише з --high або --low")
-                               .arg(needsLimit->names()[0]));
-    }
-    if (parser.isSet(onAlarm)) {
-        options.onAlarm = parser.value(onAlarm);
-        if (options.onAlarm.isEmpty())
-            return mistake(QStringLiteral("--on-alarm потребує шляху до програми"));
-    }
+    if (const QString why = outputs.read(parser, options); !why.isEmpty())
+        return mistake(why);
 
     const QStringList names = parser.positionalArguments();
     if (names.isEmpty())

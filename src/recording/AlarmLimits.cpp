@@ -9,6 +9,14 @@ QString AlarmLimits::problem() const {
         return QStringLiteral("нижня межа (%1 °C) має бути нижчою за верхню (%2 °C)")
             .arg(*low)
             .arg(*high);
+    // The bands would overlap: a value between them would end one alarm only to stay within
+    // the other's band, and the state would depend on which limit was crossed last.
+    if (high && low && *high - hysteresis <= *low + hysteresis)
+        return QStringLiteral("межі надто близькі для гістерезису %1 °C: верхня межа мінус "
+                              "гістерезис (%2 °C) має бути вищою за нижню плюс гістерезис (%3 °C)")
+            .arg(hysteresis)
+            .arg(*high - hysteresis)
+            .arg(*low + hysteresis);
     return {};
 }
 

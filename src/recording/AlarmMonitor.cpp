@@ -1,6 +1,7 @@
 #include "AlarmMonitor.h"
 
 #include "Clock.h"
+#include "ReadingSample.h"
 
 namespace vezha {
 
@@ -13,11 +14,11 @@ std::optional<AlarmChange> AlarmMonitor::setLimits(const AlarmLimits& limits) {
     return changeTo(AlarmState::Normal, lastValue_);
 }
 
-std::optional<AlarmChange> AlarmMonitor::reading(int value, bool fresh) {
-    if (!fresh)
+std::optional<AlarmChange> AlarmMonitor::reading(int value, bool fresh, const QDateTime& time) {
+    if (!fresh || value == ReadingSample::nothingInSight)
         return std::nullopt;
     lastValue_ = value;
-    return changeTo(judged(value), value);
+    return changeTo(judged(value), value, time);
 }
 
 std::optional<AlarmChange> AlarmMonitor::reset() {
@@ -43,14 +44,15 @@ AlarmState AlarmMonitor::judged(int value) const {
     return state;
 }
 
-std::optional<AlarmChange> AlarmMonitor::changeTo(AlarmState state, int value) {
+std::optional<AlarmChange> AlarmMonitor::changeTo(AlarmState state, int value,
+                                                  const QDateTime& time) {
     if (state == state_)
         return std::nullopt;
     state_ = state;
     const int limit = state == AlarmState::High  ? limits_.high.value_or(0)
                       : state == AlarmState::Low ? limits_.low.value_or(0)
                                                  : 0;
-    return AlarmChange{state, value, limit, clock_.now()};
+    return AlarmChange{state, value, limit, time.isValid() ? time : clock_.now()};
 }
 
 } // namespace vezha

@@ -26,7 +26,8 @@ struct AlarmChange {
 // A value that clears one alarm is judged again at once, so a jump from above the upper limit to
 // below the lower one is a single change, High -> Low. Only fresh values count: a value that is
 // no longer being measured neither raises an alarm nor clears one, so an alarm lasts through a
-// silent spell of the pyrometer until a value says otherwise.
+// silent spell of the pyrometer until a value says otherwise. Nor does 65535, what the
+// pyrometer sends with nothing in its sight: it is no temperature.
 class AlarmMonitor {
 public:
     explicit AlarmMonitor(const Clock& clock) : clock_(clock) {}
@@ -36,7 +37,8 @@ public:
     std::optional<AlarmChange> setLimits(const AlarmLimits& limits);
     const AlarmLimits& limits() const { return limits_; }
 
-    std::optional<AlarmChange> reading(int value, bool fresh);
+    // `time` is when the value was read; without it, the clock's now.
+    std::optional<AlarmChange> reading(int value, bool fresh, const QDateTime& time = {});
     // Reading has stopped: whatever the alarm was, it is over (reported when there was one).
     std::optional<AlarmChange> reset();
 
@@ -44,7 +46,7 @@ public:
 
 private:
     AlarmState judged(int value) const;
-    std::optional<AlarmChange> changeTo(AlarmState state, int value);
+    std::optional<AlarmChange> changeTo(AlarmState state, int value, const QDateTime& time = {});
 
     const Clock& clock_;
     AlarmLimits limits_;

@@ -7,13 +7,12 @@
 namespace vezha {
 
 AlarmWatch::AlarmWatch(const ReadingLoop& loop, const Clock& clock, QObject* parent)
-    : QObject(parent), soundTimer(*clock.makeTicker(this)), loop_(loop), monitor_(clock) {
+    : QObject(parent), soundTimer(*clock.makeTicker(this)), monitor_(clock) {
     soundTimer.setObjectName(QStringLiteral("AlarmSoundTimer"));
     soundTimer.setInterval(soundInterval);
     connect(&soundTimer, &Ticker::timeout, this, &AlarmWatch::soundDue);
-    connect(&loop, &ReadingLoop::polled, this, [this](const FrameDecoder::Effect&, bool newFrame) {
-        if (newFrame)
-            valueRead(loop_.decoder().currentTemp(), !loop_.valueStale());
+    connect(&loop, &ReadingLoop::valueRead, this, [this](const ReadingSample& sample) {
+        valueRead(sample.value, sample.fresh, sample.wall);
     });
 }
 
@@ -23,8 +22,8 @@ void AlarmWatch::setLimits(const AlarmLimits& limits) {
     emit limitsChanged(limits);
 }
 
-void AlarmWatch::valueRead(int value, bool fresh) {
-    report(monitor_.reading(value, fresh));
+void AlarmWatch::valueRead(int value, bool fresh, const QDateTime& time) {
+    report(monitor_.reading(value, fresh, time));
 }
 
 void AlarmWatch::reset() {

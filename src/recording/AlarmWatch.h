@@ -30,7 +30,7 @@ public:
     // Reading has stopped: no value is being measured, so no alarm can last.
     void reset();
     // A frame brought `value`; public so that a test can say so without a device.
-    void valueRead(int value, bool fresh);
+    void valueRead(int value, bool fresh, const QDateTime& time = {});
 
     Ticker& soundTimer;
 
@@ -43,7 +43,6 @@ private:
     void report(const std::optional<AlarmChange>& change);
     void updateSound();
 
-    const ReadingLoop& loop_;
     AlarmMonitor monitor_;
     std::optional<AlarmChange> alarm_;
 };

@@ -12,11 +12,15 @@
 #include "TextFormats.h"
 
 #include <QProcessEnvironment>
+#include <functional>
+#include <memory>
 
 namespace vezha {
 
+class AlarmProgram;
 class Clock;
 class Prompts;
+class ReadingPublisher;
 class SerialDevice;
 
 // The program's logic put together once: the texts, the reading loop, the readings with the
@@ -31,6 +35,14 @@ struct RecordingCore {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     };
     explicit RecordingCore(const Services& services);
+    ~RecordingCore();
+
+    // What goes out besides the files, as in vezha-record: the readings written, and the value
+    // just read, to `publisher` (started here, finished when the core goes); the program run at
+    // every change of the alarm. `report` hears what goes wrong with either.
+    void useOutputs(ReadingPublisher* publisher, const QString& onAlarm,
+                    const QProcessEnvironment& environment,
+                    const std::function<void(const QString&)>& report);
 
     DateSeparatorRule separatorRule;
     FileSafeFormats locale; // the settings' texts, unless the files cannot hold them
@@ -41,6 +53,10 @@ struct RecordingCore {
     GraphSeries graph{readings};
     RecordingSession session;
     AlarmWatch alarms; // the user's limits on what the loop reads
+
+private:
+    ReadingPublisher* publisher_ = nullptr;
+    std::unique_ptr<AlarmProgram> alarmProgram_;
 };
 
 } // namespace vezha

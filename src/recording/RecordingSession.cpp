@@ -16,6 +16,7 @@
 #include "SerialDevice.h"
 #include "SessionFileNames.h"
 #include "SessionFiles.h"
+#include "SessionRecorder.h"
 #include "TextFormats.h"
 #include "Ticker.h"
 
@@ -36,11 +37,20 @@ bool exists(const QString& fileName) {
 } // namespace
 
 RecordingSession::RecordingSession(Parts parts, QObject* parent)
-    : QObject(parent), p_(parts), files_(std::make_unique<SessionFiles>(p_.formats)),
+    : QObject(parent), p_(parts),
+      recorder_(std::make_unique<SessionRecorder>(
+          SessionRecorder::Parts{p_.formats, p_.loop, &p_.readings, &p_.display})),
       opening_(std::make_unique<DataFileOpening>(p_.formats)),
       following_(std::make_unique<DataFileFollowing>(
           DataFileFollowing::Parts{p_.formats, p_.clock, p_.readings, p_.display})) {
-    connect(&p_.loop, &ReadingLoop::recordDue, this, &RecordingSession::recordSample);
+    connect(&p_.loop, &ReadingLoop::recordDue, this, &RecordingSession::recordReading);
+    // One report per run of failures: the interval may be 1 s, and boxes must not pile up.
+    connect(recorder_.get(), &SessionRecorder::filesFailed, this, [this](const FileError& failure) {
+        p_.prompts.error(failure.message(),
+                         QStringLiteral("Показання й далі додаються до списку й графіка. Запис у "
+                                        "файли відновиться сам, щойно файл знову стане "
+                                        "доступним."));
+    });
     // A port that would not open switched reading off; the buttons stay as they were.
     connect(&p_.loop, &ReadingLoop::readingEnded, this, [this] { readingStarted_ = false; });
     connect(&p_.loop, &ReadingLoop::portFailed, this, &RecordingSession::askPortBox);
@@ -59,7 +69,7 @@ RecordingSession::RecordingSession(Parts parts, QObject* parent)
 RecordingSession::~RecordingSession() = default;
 
 QDate RecordingSession::sessionDate() const {
-    return files_->logDate();
+    return recorder_->files().logDate();
 }
 
 QString RecordingSession::saveFilter() {
@@ -100,18 +110,17 @@ std::optional<QString> RecordingSession::chooseSessionName() {
 bool RecordingSession::setUpSession(const QString& name) {
     const QDate today = p_.clock.now().date();
     const QString date = p_.formats.dateText(today);
-    listDate_ = today;
+    recorder_->listDayShown(today);
     p_.display.append(QStringList{RecordLines::displayDayHeader(date),
                                   RecordLines::displayHeading1(), RecordLines::displayHeading2()});
 
-    if (const auto failure = files_->create(name, today)) {
+    if (const auto failure = recorder_->create(name, today)) {
         p_.prompts.error(failure->message(),
                          QStringLiteral("Сесію не розпочато. Оберіть іншу папку або ім'я."));
         return false;
     }
     baseName_ = name;
     readingStarted_ = false;
-    recordErrorShown_ = false;
     return true;
 }
 
@@ -155,44 +164,11 @@ void RecordingSession::stopPressed() {
 }
 
 void RecordingSession::recordSample() {
-    // An old value recorded with a new time would be a false reading: the gap shows instead.
-    if (!p_.loop.admitReading())
-        return;
+    recordReading(p_.loop.sample());
+}
 
-    // One reading of the clock for the date, the time and the graph's x: separate readings could
-    // pair one day's date with the next day's time at midnight.
-    const QDateTime now = p_.clock.now();
-    const QDate today = now.date();
-    const QString time = p_.formats.timeText(now.time());
-    const QString value = TextFormats::valueText(p_.loop.decoder().currentTemp());
-
-    const QString date = p_.formats.dateText(today);
-    // Both dates move together while the log can be written; while it cannot, the log's day
-    // header waits for it, and the list must not take one at every reading meanwhile.
-    if (today != listDate_) {
-        p_.display.append(RecordLines::displayDayHeader(date));
-        listDate_ = today;
-    }
-    // With the full date as the graph's x, as opened points have: a run across midnight goes on
-    // to the right, and readings after an opened file follow it. The list's line is made from
-    // the reading, with the same time text.
-    p_.readings.append(Readings::make(today, now.time(), p_.loop.decoder().currentTemp(), false));
-
-    if (baseName_.isEmpty())
-        return;
-
-    const auto failure = files_->append(today, date, time, value);
-    if (!failure) {
-        recordErrorShown_ = false;
-        return;
-    }
-    // One report per run of failures: the interval may be 1 s, and boxes must not pile up.
-    if (recordErrorShown_)
-        return;
-    recordErrorShown_ = true;
-    p_.prompts.error(failure->message(),
-                     QStringLiteral("Показання й далі додаються до списку й графіка. Запис у "
-                                    "файли відновиться сам, щойно файл знову стане доступним."));
+void RecordingSession::recordReading(const ReadingSample& sample) {
+    recorder_->record(sample);
 }
 
 void RecordingSession::portChosen(const QString& portName) {
@@ -369,6 +345,7 @@ void RecordingSession::clear() {
     cancelOpening();
     following_->stop();
     baseName_.clear();
+    recorder_->close();
     stopPressed();
     setSaveControls(false);
     p_.display.clear();

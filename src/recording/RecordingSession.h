@@ -20,7 +20,8 @@ class DisplayList;
 class Readings;
 class Prompts;
 class ReadingLoop;
-class SessionFiles;
+class SessionRecorder;
+struct ReadingSample;
 class TextFormats;
 
 // The recording session: start and stop reading, set up a session's files, record readings into
@@ -43,7 +44,10 @@ public:
 
     void dataPressed();  // the data button
     void stopPressed();  // the Stop button; also run by clear and by closing the window
-    void recordSample(); // Timer3 and a repeat press of the data button
+    void recordSample(); // a repeat press of the data button: the value now
+    void recordReading(const ReadingSample& sample); // Timer3's, and the above
+    // The record step, shared with vezha-record.
+    SessionRecorder& recorder() { return *recorder_; }
     // The checked port button, however it came to be checked: the next reopen opens it.
     void portChosen(const QString& portName);
     // A port button clicked: a change of port stops reading while Timer3 runs.
@@ -99,7 +103,7 @@ private:
     QString clickedPort_ = QStringLiteral("COM1"); // checked when the program starts
     bool readingStarted_ = false;
     // Made in the constructor, where their types are known.
-    std::unique_ptr<SessionFiles> files_;
+    std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<DataFileOpening> opening_;
     std::unique_ptr<DataFileFollowing> following_;
     QTimer openingTimer_;
@@ -109,11 +113,9 @@ private:
     // What was recorded while a file was being opened goes after it, as if it came after.
     qsizetype readingsAtOpening_ = 0;
     std::size_t textLinesAtOpening_ = 0;
-    QDate listDate_; // of the last day header in the list: the log's may lag while it fails
     bool stopEnabled_ = false;
     bool saveEnabled_ = false;
-    bool recordErrorShown_ = false; // a record-step failure was reported and none succeeded since
-    bool settingUp_ = false;        // the set-up's dialogs are open
+    bool settingUp_ = false; // the set-up's dialogs are open
 };
 
 } // namespace vezha

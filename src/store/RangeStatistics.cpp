@@ -13,10 +13,15 @@ RangeStatistics RangeStatistics::of(const GraphSeries& series, double low, doubl
     return s;
 }
 
-RangeStatistics RangeStatistics::withNext(double x, double y, double firstY) const {
+RangeStatistics RangeStatistics::withNext(double x, double y) const {
     RangeStatistics s = *this;
-    if (s.count == 0) {
-        s.minimum = s.maximum = y;
+    ++s.count;
+    if (y == nothingInSight) {
+        ++s.outOfRange;
+        return s;
+    }
+    if (s.temperatures() == 1) {
+        s.minimum = s.maximum = s.firstY = y;
         s.minimumX = s.maximumX = s.firstX = x;
     } else if (y < s.minimum) {
         s.minimum = y;
@@ -25,14 +30,13 @@ RangeStatistics RangeStatistics::withNext(double x, double y, double firstY) con
         s.maximum = y;
         s.maximumX = x;
     }
-    ++s.count;
     s.sum += y;
-    s.mean = s.sum / double(s.count);
+    s.mean = s.sum / double(s.temperatures());
     s.lastX = x;
     const double minutes = (s.lastX - s.firstX) * 24 * 60;
     s.ratePerMinute.reset();
-    if (s.count >= 2 && minutes > 0)
-        s.ratePerMinute = (y - firstY) / minutes;
+    if (s.temperatures() >= 2 && minutes > 0)
+        s.ratePerMinute = (y - s.firstY) / minutes;
     return s;
 }
 

@@ -297,6 +297,7 @@ void TForm1::connectLogic() {
         connect(radio, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
 
     connect(&logic_.loop, &vezha::ReadingLoop::polled, this, &TForm1::showPoll);
+    connect(&logic_.loop, &vezha::ReadingLoop::valueRead, this, &TForm1::showValue);
     connect(&logic_.session, &vezha::RecordingSession::controlsChanged, this,
             &TForm1::syncControls);
     connect(&logic_.session, &vezha::RecordingSession::temperatureCleared, this,
@@ -388,6 +389,7 @@ void TForm1::syncControls() {
 
 void TForm1::clearTemperature() {
     Edit1->clear();
+    showsTemperature_ = true;
     ProgressBar1->reset(); // below the minimum: the bar shows empty
     showValueAsFresh(true);
     statusLine_.cleared();
@@ -396,11 +398,17 @@ void TForm1::clearTemperature() {
 void TForm1::showPoll(const vezha::FrameDecoder::Effect& effect) {
     if (effect.barChanged)
         ProgressBar1->showLevel(effect.barPosition);
-    if (effect.valueChanged) {
-        // The same number comes again with every frame; an unchanged box needs no new layout.
-        const QString text = logic_.loop.decoder().valueText();
-        if (text != Edit1->text())
-            Edit1->setText(text);
+}
+
+void TForm1::showValue(const vezha::ReadingSample& sample) {
+    // The same number comes again with every frame; an unchanged box needs no new layout.
+    const QString text = vezha::TextFormats::valueText(sample.value);
+    if (text != Edit1->text())
+        Edit1->setText(text);
+    const bool temperature = sample.isTemperature();
+    if (temperature != showsTemperature_) {
+        showsTemperature_ = temperature;
+        paintAlarm();
     }
 }
 
@@ -427,16 +435,26 @@ void TForm1::connectAlarms() {
 // Beyond the upper limit the temperature box turns red, beyond the lower one blue, and the status
 // bar says which limit since when; back within them, both as they were.
 void TForm1::showAlarm(const vezha::AlarmChange& change) {
-    QPalette palette = Edit1->palette();
-    const QColor base = change.state == vezha::AlarmState::High ? QColor(255, 80, 80)
-                        : change.state == vezha::AlarmState::Low
-                            ? QColor(90, 140, 255)
-                            : QApplication::palette(Edit1).color(QPalette::Base);
-    palette.setColor(QPalette::Base, base);
-    Edit1->setPalette(palette);
+    alarmState_ = change.state;
+    paintAlarm();
     statusLine_.alarmChanged(
         vezha::AlarmText::status(change, logic_.formats.timeText(change.time.time())));
     Timer_barTimer();
+}
+
+// 65535 (nothing in the pyrometer's sight) is shown as it comes, never in a limit's colour: it
+// says nothing of the temperature, and the alarm stays as it was until a temperature comes.
+void TForm1::paintAlarm() {
+    const vezha::AlarmState shown = showsTemperature_ ? alarmState_ : vezha::AlarmState::Normal;
+    QPalette palette = Edit1->palette();
+    const QColor base = shown == vezha::AlarmState::High ? QColor(255, 80, 80)
+                        : shown == vezha::AlarmState::Low
+                            ? QColor(90, 140, 255)
+                            : QApplication::palette(Edit1).color(QPalette::Base);
+    if (palette.color(QPalette::Base) == base)
+        return;
+    palette.setColor(QPalette::Base, base);
+    Edit1->setPalette(palette);
 }
 
 void TForm1::N_alarmsClick() {

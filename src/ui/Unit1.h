@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AlarmMonitor.h"
 #include "FrameDecoder.h"
+#include "ReadingSample.h"
 #include "ReadingStatusLine.h"
 
 #include <QMainWindow>
@@ -124,12 +126,16 @@ private:
     void updatePortFocus();
     void clearTemperature();
     void showPoll(const vezha::FrameDecoder::Effect& effect);
+    void showValue(const vezha::ReadingSample& sample);
+    void paintAlarm();
     void showValueAsFresh(bool fresh);
     void connectAlarms();
     void showAlarm(const vezha::AlarmChange& change);
 
     TForm1Logic logic_;
     bool placed_ = false;
+    vezha::AlarmState alarmState_ = vezha::AlarmState::Normal;
+    bool showsTemperature_ = true; // the box shows a temperature, not 65535
     bool scrollPending_ = false;
     vezha::ReadingStatusLine statusLine_;
     QWidget* client_ = nullptr;

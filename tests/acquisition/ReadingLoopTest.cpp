@@ -35,6 +35,7 @@ protected:
     std::vector<bool> connection; // true: lost
     QStringList boxes;
     int due = 0, recorded = 0, skips = 0, ended = 0;
+    std::vector<ReadingSample> timed;
 
     void SetUp() override {
         ASSERT_TRUE(pty.isValid());
@@ -51,9 +52,10 @@ protected:
                          [this](const QString& port, const OpenFailure&) { boxes << port; });
         QObject::connect(loop.get(), &ReadingLoop::readingEnded, [this] { ++ended; });
         QObject::connect(loop.get(), &ReadingLoop::readingSkipped, [this] { ++skips; });
-        QObject::connect(loop.get(), &ReadingLoop::recordDue, [this] {
+        QObject::connect(loop.get(), &ReadingLoop::recordDue, [this](const ReadingSample& s) {
             ++due;
-            recorded += loop->admitReading();
+            recorded += loop->admit(s);
+            timed.push_back(s);
         });
         // A reopen throws away what was not read: the pyrometer's next frame comes after it.
         QObject::connect(&loop->Timer2, &Ticker::timeout, [this] {
@@ -78,6 +80,39 @@ TEST_F(ReadingLoopTest, framesBecomeTheValueAndEveryIntervalRecordsAFreshOne) {
     EXPECT_TRUE(boxes.isEmpty());
     loop->stop();
     EXPECT_FALSE(loop->Timer1.isActive() || loop->Timer2.isActive() || loop->Timer3.isActive());
+}
+
+// Ticks that come late, as the event loop's do on a busy machine, neither shift the schedule nor
+// the times: each timed reading carries the moment it was due, a whole interval after the one
+// before, so that at 1 s no two share a second and none is skipped. A later start of the interval
+// starts the schedule again from then.
+TEST_F(ReadingLoopTest, timedReadingsAreDueWholeIntervalsAfterTheStartThoughTicksComeLate) {
+    clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0, 980))); // just before a second
+    loop->start();
+    const auto start = loop->scheduleStart();
+    int ticks = 0;
+    clock.runFor(20s, [&] {
+        // After every third tick the machine is busy for 1.5 s: the next tick comes half a
+        // second late.
+        if (timed.size() > std::size_t(ticks)) {
+            ticks = int(timed.size());
+            if (ticks % 3 == 0)
+                clock.advance(1500ms);
+        }
+    });
+    ASSERT_EQ(timed.size(), 20u);
+    for (std::size_t k = 0; k < timed.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(timed[k].timed);
+        EXPECT_TRUE(timed[k].fresh);
+        EXPECT_EQ(timed[k].steady, start + (k + 1) * 1s);
+        EXPECT_EQ(timed[k].wall,
+                  QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0, 980)).addSecs(qint64(k) + 1));
+    }
+    // A reading taken by hand is stamped with its own moment.
+    const ReadingSample now = loop->sample();
+    EXPECT_FALSE(now.timed);
+    EXPECT_EQ(now.value, 1234);
 }
 
 TEST_F(ReadingLoopTest, aSilentDeviceGoesStaleAndNothingIsRecordedUntilItSendsAgain) {

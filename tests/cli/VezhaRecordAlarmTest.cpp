@@ -193,9 +193,104 @@ TEST_P(VezhaRecordFailingAlarmProgram, isReportedAndRecordingGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, VezhaRecordFailingAlarmProgram,
-    ::testing::Values(FailingProgram{"missing", nullptr, "не запустилася: такого файлу немає"},
-                      FailingProgram{"failing", "exit 3", "завершилася з кодом 3"},
+    ::testing::Values(FailingProgram{"failing", "exit 3", "завершилася з кодом 3"},
                       FailingProgram{"crashing", "kill -SEGV $$", "завершилася аварійно"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 65535, what the pyrometer sends with nothing in its sight, between normal values: the files
+// keep it as it came, and it is no temperature above 1500 °C: no alarm, no program.
+TEST_F(VezhaRecordAlarmTest, nothingInSightRaisesNoAlarmAndRunsNoProgram) {
+    ASSERT_TRUE(writer.isValid());
+    const QString program = script("alarm.sh", "echo \"$VEZHA_ALARM\" >> '" + runs.toUtf8() + "'");
+    recorder.start(VEZHA_RECORD_PATH,
+                   {"--device", writer.device(), "--high", "1500", "--on-alarm", program, base});
+    ASSERT_TRUE(recorder.waitForStarted(10'000));
+    const auto recorded = [&](const QByteArray& value) {
+        QFile file(base + ".grf");
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count("\r\n" + value + "\r\n") : 0;
+    };
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(waitUntil([&] { return recorded("1000") >= 2 * round + 2; }));
+        writer.value = 65535;
+        ASSERT_TRUE(waitUntil([&] { return recorded("65535") >= 2 * round + 2; }));
+        writer.value = 1000;
+    }
+    ASSERT_TRUE(waitUntil([&] { return recorded("1000") >= 6; }));
+    EXPECT_EQ(stop(), 0);
+    EXPECT_TRUE(runLines().isEmpty()) << runLines().join('\n').toStdString();
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_FALSE(out.contains("Вище за верхню межу")) << out.toStdString();
+}
+
+// A program that is not there, or cannot be run, is found at the start, before anything is
+// written, and not at the first alarm in the middle of the night.
+TEST_F(VezhaRecordAlarmTest, anAlarmProgramThatCannotRunIsRefusedAtTheStart) {
+    ASSERT_TRUE(writer.isValid());
+    QFile plain(dir.file("plain.sh"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("#!/bin/sh\n");
+    plain.close();
+    const struct {
+        QString program;
+        const char* says;
+    } cases[] = {{dir.file("no-such-program"), "такого файлу немає"},
+                 {plain.fileName(), "не виконуваний"},
+                 {dir.path(), "тека"},
+                 {"no-such-program-in-path", "немає в PATH"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        recorder.start(VEZHA_RECORD_PATH, {"--device", writer.device(), "--high", "1500",
+                                           "--on-alarm", c.program, base});
+        ASSERT_TRUE(recorder.waitForFinished(20'000));
+        EXPECT_EQ(recorder.exitCode(), 2);
+        const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(base + ".txt") || QFile::exists(base + ".grf"));
+    }
+}
+
+// The program hears the change and the locale, and nothing else of the recorder's environment:
+// not the broker's password, not the port names, not whatever else the service had.
+TEST_F(VezhaRecordAlarmTest, theAlarmProgramGetsOnlyWhatItNeedsOfTheEnvironment) {
+    ASSERT_TRUE(writer.isValid());
+    writer.value = 1600;
+    const QString printed = dir.file("environment.txt");
+    const QString program = script("alarm.sh", "env > '" + printed.toUtf8() + "'");
+    QProcessEnvironment env;
+    for (const char* name : {"PATH", "HOME"})
+        env.insert(name, qEnvironmentVariable(name));
+    env.insert("LANG", "C.UTF-8");
+    env.insert("LC_TIME", "C.UTF-8");
+    env.insert("TZ", "Europe/Kyiv");
+    env.insert("VEZHA_MQTT_PASSWORD", "secret");
+    env.insert("VEZHA_COM1", writer.device());
+    env.insert("VEZHA_RECORD_OPTIONS", "--interval 1s");
+    env.insert("LD_PRELOAD", "");
+    env.insert("SSH_AUTH_SOCK", "/tmp/agent");
+    env.insert("AWS_SECRET_ACCESS_KEY", "also-secret");
+    recorder.setProcessEnvironment(env);
+    recorder.start(VEZHA_RECORD_PATH, {"--high", "1500", "--on-alarm", program, base});
+    ASSERT_TRUE(recorder.waitForStarted(10'000));
+    ASSERT_TRUE(waitUntil([&] {
+        QFile file(printed);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("VEZHA_SESSION=");
+    })) << recorder.readAllStandardError().toStdString();
+    EXPECT_EQ(stop(), 0);
+
+    QFile file(printed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(text.contains("secret")) << text.toStdString();
+    QStringList names;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+        names << line.section('=', 0, 0);
+    names.sort();
+    // PWD is the shell's own, set by sh for the script whatever it was given.
+    const QStringList expected{"HOME", "LANG",        "LC_TIME",       "PATH",       "PWD",
+                               "TZ",   "VEZHA_ALARM", "VEZHA_SESSION", "VEZHA_TIME", "VEZHA_VALUE"};
+    EXPECT_EQ(names, expected) << text.toStdString();
+    EXPECT_TRUE(text.contains("VEZHA_ALARM=high")) << text.toStdString();
+    EXPECT_TRUE(text.contains("TZ=Europe/Kyiv")) << text.toStdString();
+}
 
 } // namespace

@@ -516,5 +516,18 @@ const Span spans[] = {
 INSTANTIATE_TEST_SUITE_P(Spans, RecordingForASpan, ::testing::ValuesIn(spans),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// 2^32 ms and 704 ms: a span that an int of milliseconds would wrap round to 0.7 s. The recording
+// goes on reading after it, until it is told to stop.
+TEST_F(VezhaRecordTest, aSpanLongerThanATimerHoldsGoesOnRecording) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    start({"--device", sim.devicePath(), "--for", "1193h2m48s", base});
+    ASSERT_TRUE(
+        waitUntil([&] { return records() >= 3 || recorder.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(recorder.state(), QProcess::Running)
+        << textOf(recorder.readAllStandardOutput()) << textOf(recorder.readAllStandardError());
+    EXPECT_EQ(stopWith(SIGTERM), 0);
+}
+
 } // namespace
 } // namespace vezha

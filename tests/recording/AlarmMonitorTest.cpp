@@ -89,12 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1501}, {1500}, {1501}},
                   {"high 1501/1500", "normal 1500/0", "high 1501/1500"}},
         AlarmCase{"no limits", limits({}, {}), {{0}, {65535}, {1000}}, {}},
-        // A hysteresis wider than the band between the limits: from one alarm to the other
-        // without chattering in between.
-        AlarmCase{"hysteresis wider than the band",
-                  limits(1000, 990, 50),
-                  {{1001}, {960}, {950}, {1030}, {1039}, {1040}},
-                  {"high 1001/1000", "low 950/990", "high 1040/1000"}}),
+        // 65535, nothing in the pyrometer's sight, is no temperature: as with a stale value, it
+        // neither raises an alarm above the upper limit nor ends one below the lower.
+        AlarmCase{"nothing in sight",
+                  limits(1500, 600),
+                  {{1000}, {65535}, {1000}, {500}, {65535}, {65535}, {1000}, {65535}},
+                  {"low 500/600", "normal 1000/0"}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -128,13 +128,36 @@ TEST(AlarmMonitor, aChangeCarriesTheClocksTimeAndNewLimitsOrAStopEndTheAlarm) {
     EXPECT_FALSE(monitor.reset());
 }
 
-TEST(AlarmLimits, aLowerLimitAtOrAboveTheUpperOneOrANegativeHysteresisIsRefused) {
-    EXPECT_TRUE(limits(1500, 600).problem().isEmpty());
-    EXPECT_TRUE(limits({}, {}).problem().isEmpty());
-    EXPECT_TRUE(limits(1500, {}, 0).problem().isEmpty());
-    EXPECT_FALSE(limits(600, 600).problem().isEmpty());
-    EXPECT_FALSE(limits(600, 1500).problem().isEmpty());
-    EXPECT_FALSE(limits(1500, {}, -1).problem().isEmpty());
+// Refused: a lower limit at or above the upper one, a negative hysteresis, and bands that
+// overlap (high - hysteresis <= low + hysteresis), where a value between them would end one alarm
+// only to stay inside the other's band.
+TEST(AlarmLimits, limitsThatCannotBeJudgedAreRefused) {
+    struct Case {
+        std::optional<int> high, low;
+        int hysteresis;
+        const char* says; // nullptr: accepted
+    };
+    for (const Case& c : std::vector<Case>{
+             {1500, 600, 5, nullptr},
+             {{}, {}, 5, nullptr},
+             {1500, {}, 0, nullptr},
+             {1000, 980, 5, nullptr}, // 995 above 985
+             {1000, 999, 0, nullptr},
+             {600, 600, 5, "нижчою за верхню"},
+             {600, 1500, 5, "нижчою за верхню"},
+             {1500, {}, -1, "від'ємним"},
+             {1000, 990, 20, "(980 °C)"}, // the case that stayed high down to 970 °C
+             {1000, 990, 5, "(995 °C)"},  // 995 is not above 995
+             {1000, 999, 1, "(999 °C)"},
+         }) {
+        SCOPED_TRACE(testing::Message()
+                     << c.high.value_or(-1) << ' ' << c.low.value_or(-1) << ' ' << c.hysteresis);
+        const QString problem = limits(c.high, c.low, c.hysteresis).problem();
+        if (!c.says)
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        else
+            EXPECT_TRUE(problem.contains(QString::fromUtf8(c.says))) << problem.toStdString();
+    }
 }
 
 // The sound of the window: at once when an alarm begins, then every few seconds of the clock

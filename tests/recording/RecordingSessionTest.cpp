@@ -86,6 +86,20 @@ TEST_F(RecordingSessionTest, repeatPressesRecordAtOnceAndEnableSaving) {
     EXPECT_EQ(prompts.asked.size(), 1); // no second set-up
 }
 
+// A reading taken by hand in the second of a timed one is a reading of its own: both are kept,
+// the only way two readings share a second.
+TEST_F(RecordingSessionTest, aReadingByHandInTheSecondOfATimedOneIsRecordedToo) {
+    startSession(900);
+    clock.advance(std::chrono::seconds(1));
+    loop.recordTick(); // Timer3's tick
+    clock.advance(std::chrono::milliseconds(300));
+    decoder.CurrentTemp = 901;
+    session.dataPressed();
+    EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "900", "15.12.2026", "10:00:01", "901"}));
+    EXPECT_EQ(display.lines().mid(3), (QStringList{"10:00:01   -   900", "10:00:01   -   901"}));
+    EXPECT_EQ(graph.count(), 2);
+}
+
 TEST_F(RecordingSessionTest, stopThenDataGoesOnWithTheSameFilesWithoutHeaders) {
     startSession();
     tick(1000);

@@ -33,7 +33,8 @@ constexpr double kAll = std::numeric_limits<double>::infinity();
 // The figures are those expected: the x values to a double's precision, the rate to `tolerance`.
 void expectFigures(const RangeStatistics& s, const RangeStatistics& expected, double tolerance) {
     ASSERT_EQ(s.count, expected.count);
-    if (expected.count == 0)
+    ASSERT_EQ(s.outOfRange, expected.outOfRange);
+    if (expected.temperatures() == 0)
         return;
     EXPECT_EQ(s.minimum, expected.minimum);
     EXPECT_DOUBLE_EQ(s.minimumX, expected.minimumX);
@@ -112,17 +113,46 @@ TEST(RangeStatistics, readingsOfOneTimeHaveNoRate) {
     EXPECT_EQ(s.mean, 950);
 }
 
+// 65535, nothing in the pyrometer's sight, is counted apart and is in no figure: not the highest,
+// not in the mean, and neither the first nor the last reading of the rate.
+TEST(RangeStatistics, nothingInSightIsCountedAndLeftOutOfTheFigures) {
+    const SeriesRig points{{minute(0), 65535}, {minute(1), 1000}, {minute(2), 65535},
+                           {minute(3), 1300},  {minute(4), 900},  {minute(5), 65535}};
+    const RangeStatistics s = RangeStatistics::of(points.series());
+    EXPECT_EQ(s.count, 6);
+    EXPECT_EQ(s.outOfRange, 3);
+    EXPECT_EQ(s.temperatures(), 3);
+    EXPECT_EQ(s.maximum, 1300);
+    EXPECT_DOUBLE_EQ(s.maximumX, minute(3));
+    EXPECT_EQ(s.minimum, 900);
+    EXPECT_DOUBLE_EQ(s.mean, (1000 + 1300 + 900) / 3.0);
+    EXPECT_DOUBLE_EQ(s.firstX, minute(1));
+    EXPECT_DOUBLE_EQ(s.lastX, minute(4));
+    ASSERT_TRUE(s.ratePerMinute);
+    EXPECT_NEAR(*s.ratePerMinute, (900 - 1000) / 3.0, 1e-6);
+
+    const RangeStatistics none = RangeStatistics::of(SeriesRig{{minute(0), 65535}}.series());
+    EXPECT_EQ(none.count, 1);
+    EXPECT_EQ(none.outOfRange, 1);
+    EXPECT_FALSE(none.ratePerMinute);
+}
+
 // Readings recorded one by one at the end: the figures taken in one at a time are those of a pass
 // over them all.
 TEST(RangeStatistics, takingInTheNextReadingEqualsAPassOverAll) {
-    const std::vector<std::vector<qint32>> runs{
-        {1000}, {1000, 1000}, {900, 1100, 800, 1200, 800, 1200}, {1500, 1400, 1300}, {5, -5, 5}};
+    const std::vector<std::vector<qint32>> runs{{1000},
+                                                {1000, 1000},
+                                                {900, 1100, 800, 1200, 800, 1200},
+                                                {1500, 1400, 1300},
+                                                {5, -5, 5},
+                                                {65535, 1000, 65535, 1100, 65535},
+                                                {65535, 65535}};
     for (const auto& values : runs) {
         SeriesRig points;
         RangeStatistics step;
         for (std::size_t i = 0; i < values.size(); ++i) {
             points.add(minute(double(i == 1 ? 0 : i)), values[i]); // two of one time too
-            step = step.withNext(points.series().x(qsizetype(i)), values[i], values[0]);
+            step = step.withNext(points.series().x(qsizetype(i)), values[i]);
             const RangeStatistics all = RangeStatistics::of(points.series());
             expectFigures(step, all, 1e-9);
             EXPECT_DOUBLE_EQ(step.firstX, all.firstX);

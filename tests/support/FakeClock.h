@@ -22,10 +22,6 @@ public:
     }
     void stop() override { active_ = false; }
     bool isActive() const override { return active_; }
-    void setInterval(std::chrono::milliseconds interval) override {
-        interval_ = interval;
-        due_ = now_ + interval_;
-    }
     std::chrono::milliseconds intervalAsDuration() const override { return interval_; }
     void setPrecise(bool) override {}
 
@@ -33,6 +29,12 @@ public:
     void fire() {
         due_ += std::max(interval_, std::chrono::milliseconds(1));
         emit timeout();
+    }
+
+protected:
+    void applyInterval(std::chrono::milliseconds interval) override {
+        interval_ = interval;
+        due_ = now_ + interval_;
     }
 
 private:

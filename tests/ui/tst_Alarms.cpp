@@ -8,6 +8,8 @@
 #include "PseudoTerminal.h"
 #include "PyrometerFrame.h"
 #include "SeriesChart.h"
+#include "StatisticsLine.h"
+#include "TempDir.h"
 #include "Ticker.h"
 #include "Unit1.h"
 #include "Unit6.h"
@@ -62,6 +64,7 @@ private slots:
     void theDialogRefusesLimitsThatMakeNoSense();
     void theCommandLineRefusesABadLimit_data();
     void theCommandLineRefusesABadLimit();
+    void nothingInSightIsNoTemperatureForAlarmsOrStatistics();
 };
 
 void TestAlarms::aValueBeyondALimitColoursTheBoxAndSaysSoUntilItIsBack() {
@@ -140,6 +143,13 @@ void TestAlarms::theDialogRefusesLimitsThatMakeNoSense_data() {
                                        << "1500" << 5 << false;
     QTest::newRow("lower at upper") << "900"
                                     << "900" << 5 << false;
+    // high - hysteresis <= low + hysteresis: the bands overlap.
+    QTest::newRow("bands overlapping") << "1000"
+                                       << "990" << 20 << false;
+    QTest::newRow("bands touching") << "1000"
+                                    << "990" << 5 << false;
+    QTest::newRow("bands apart") << "1000"
+                                 << "980" << 5 << true;
 }
 
 void TestAlarms::theDialogRefusesLimitsThatMakeNoSense() {
@@ -180,6 +190,10 @@ void TestAlarms::theCommandLineRefusesABadLimit_data() {
     QTest::newRow("negative") << QStringList{"--low", "-1"} << "«-1»";
     QTest::newRow("lower above upper")
         << QStringList{"--high", "600", "--low", "1500"} << "нижчою за верхню";
+    QTest::newRow("bands overlapping")
+        << QStringList{"--high", "1000", "--low", "990", "--hysteresis", "20"} << "(980 °C)";
+    QTest::newRow("alarm program missing")
+        << QStringList{"--high", "1000", "--on-alarm", "/no/such/program"} << "такого файлу немає";
 }
 
 void TestAlarms::theCommandLineRefusesABadLimit() {
@@ -188,6 +202,84 @@ void TestAlarms::theCommandLineRefusesABadLimit() {
     arguments.prepend(QStringLiteral("vezha"));
     const CommandLine line = CommandLine::parse(arguments);
     QVERIFY2(line.error.contains(says), qPrintable(line.error));
+}
+
+// With --high 1500 and --on-alarm, a writer sends 65535 (nothing in the pyrometer's sight)
+// between normal values: the box shows it uncoloured, no alarm begins or ends on it and the
+// program is not run for it; the graph's statistics leave it out of their figures and count it.
+void TestAlarms::nothingInSightIsNoTemperatureForAlarmsOrStatistics() {
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
+    int value = 1000;
+    QTimer sender;
+    connect(&sender, &QTimer::timeout, [&] { pty.write(pyrometerFrame(value)); });
+    sender.start(5);
+
+    TempDir programDir;
+    const QString runs = programDir.file("runs.txt");
+    const QString program = programDir.file("alarm.sh");
+    {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\necho \"$VEZHA_ALARM $VEZHA_VALUE\" >> '" + runs.toUtf8() + "'\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
+    const auto runLines = [&] {
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    };
+    const CommandLine line =
+        CommandLine::parse(QStringList{"vezha", "--high", "1500", "--on-alarm", program});
+    QVERIFY2(line.error.isEmpty(), qPrintable(line.error));
+    AppServices services;
+    services.alarmLimits = line.alarmLimits;
+    services.onAlarm = line.outputs.onAlarm;
+    AppRig rig(pty.slavePath(), services);
+    TForm1& form = rig.form();
+    const vezha::AlarmWatch& alarms = rig.app->alarms();
+    rig.app->form6().show();
+    const auto recorded = [&](const QString& text) { return rig.samples().filter(text).size(); };
+
+    rig.startReading();
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(QStringLiteral("1000")) >= 2, 10000);
+    value = 65535;
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("65535"), 5000);
+    QCOMPARE(background(form.Edit1), usualBackground(form.Edit1));
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(QStringLiteral("65535")) >= 2, 10000);
+    QCOMPARE(alarms.state(), vezha::AlarmState::Normal);
+    QVERIFY(runLines().isEmpty());
+
+    // Above the limit, then nothing in sight: the alarm holds, the box is not red for 65535.
+    value = 1600;
+    QTRY_VERIFY_WITH_TIMEOUT(runLines() == QStringList{"high 1600"}, 10000);
+    QVERIFY(background(form.Edit1) != usualBackground(form.Edit1));
+    value = 65535;
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("65535"), 5000);
+    QCOMPARE(background(form.Edit1), usualBackground(form.Edit1));
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(QStringLiteral("65535")) >= 3, 10000);
+    QCOMPARE(alarms.state(), vezha::AlarmState::High);
+    QCOMPARE(background(form.Edit1), usualBackground(form.Edit1));
+    value = 1000;
+    QTRY_VERIFY_WITH_TIMEOUT(runLines() == (QStringList{"high 1600", "normal 1000"}), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(QStringLiteral("1000")) >= 4, 10000);
+    sender.stop();
+    form.BitBtn2->click();
+
+    const auto* statistics = rig.app->form6().findChild<StatisticsLine*>();
+    QVERIFY(statistics);
+    const int outOfRange = recorded(QStringLiteral("65535"));
+    QVERIFY(outOfRange >= 3);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        statistics->text().contains(QStringLiteral("поза діапазоном: %1").arg(outOfRange)),
+        qPrintable(statistics->text()), 5000);
+    QVERIFY2(statistics->text().contains(QStringLiteral("макс. 1600 °C")) ||
+                 statistics->text().contains(QStringLiteral("макс. 1000 °C")),
+             qPrintable(statistics->text()));
+    QVERIFY2(!statistics->text().contains(QStringLiteral("65535")), qPrintable(statistics->text()));
 }
 
 QTEST_MAIN(TestAlarms)

@@ -105,11 +105,13 @@ void TestGraphMarks::marksWhatItCannotDrawInPlace() {
     const qsizetype count = qsizetype(runs.size());
     QTRY_COMPARE(rig.app->graph().count(), int(count));
 
-    // The statistics line counts the outage, after the usual figures.
+    // The statistics line counts the 65535 among them and the outage, after the usual figures,
+    // which leave 65535 out.
     StatisticsLine& stats = *form6.Label_stats;
     QTRY_COMPARE(stats.statistics().count, count);
     QCOMPARE(stats.statistics().gaps, 1);
-    QVERIFY2(stats.text().endsWith(QStringLiteral(" °C/хв   розривів: 1")),
+    QCOMPARE(stats.statistics().outOfRange, 1);
+    QVERIFY2(stats.text().endsWith(QStringLiteral(" °C/хв   поза діапазоном: 1   розривів: 1")),
              qPrintable(stats.text()));
 
     SeriesChart& chart = *form6.Chart1;

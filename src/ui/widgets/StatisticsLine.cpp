@@ -53,7 +53,7 @@ void StatisticsLine::pointInserted(int index) {
     // instead of a pass over what may be millions of readings every second.
     const bool afterTheRest = index == series_.count() - 1 && statistics_.count == index;
     if (!pending_ && isVisible() && chart_->isDefaultView() && afterTheRest) {
-        statistics_ = statistics_.withNext(series_.x(index), series_.y(index), series_.y(0));
+        statistics_ = statistics_.withNext(series_.x(index), series_.y(index));
         statistics_.gaps = series_.gaps().within(0, series_.count());
         setText(textOf(statistics_));
         return;
@@ -83,8 +83,11 @@ QString StatisticsLine::momentText(double x, bool withDate) const {
 
 QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
     const QString count = QStringLiteral("Показань: %1").arg(s.count);
-    if (s.count == 0)
-        return count;
+    // 65535 is what the pyrometer sends with nothing in its sight: counted, never averaged.
+    const QString outOfRange =
+        s.outOfRange == 0 ? QString() : QStringLiteral("   поза діапазоном: %1").arg(s.outOfRange);
+    if (s.temperatures() == 0)
+        return count + outOfRange;
     QLocale locale; // the decimal sign of the regional settings, no thousands separator
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const auto degrees = [&](double value) {
@@ -103,5 +106,6 @@ QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
             .arg(count, degrees(s.minimum), momentText(s.minimumX, withDate), degrees(s.maximum),
                  momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate);
     // Outages only when there are any: a run without them reads as it always did.
-    return s.gaps == 0 ? figures : figures + QStringLiteral("   розривів: %1").arg(s.gaps);
+    return figures + outOfRange +
+           (s.gaps == 0 ? QString() : QStringLiteral("   розривів: %1").arg(s.gaps));
 }

@@ -18,17 +18,18 @@ struct AlarmChange;
 //   VEZHA_VALUE    the temperature that brought the change
 //   VEZHA_TIME     when, local time in ISO 8601 (2026-12-15T12:03:04)
 //   VEZHA_SESSION  the session's base name
-// It is not waited for: recording goes on while it runs. One runs at a time. A change that comes
-// while one is running waits for it, and a later change takes the waiting one's place, so the
-// program always hears the latest state last, never a stale one. A program that cannot start,
-// fails or crashes is reported and recording goes on.
+// Nothing else of the caller's environment reaches it, only PATH, HOME, LANG, LC_*, TZ (a
+// password for the broker, say, must not). It is not waited for: recording goes on while it runs.
+// One runs at a time. A change that comes while one is running waits for it, and a later change
+// takes the waiting one's place, so the program always hears the latest state last, never a stale
+// one. A program that cannot start, fails or crashes is reported and recording goes on.
 class AlarmProgram : public QObject {
     Q_OBJECT
 public:
     struct Parts {
         QString program;
         QString session;                 // the base name
-        QProcessEnvironment environment; // the recorder's own, which the program inherits
+        QProcessEnvironment environment; // the recorder's own, of which the program gets a part
         std::function<void(const QString&)> report; // a failure, for standard error
     };
     // How long the end of recording waits for a program still running before stopping it.
@@ -39,6 +40,14 @@ public:
     ~AlarmProgram() override;
 
     void run(const AlarmChange& change);
+    // The window's session changes with every new one: the name the next run is told.
+    void setSession(const QString& session) { p_.session = session; }
+
+    // Why `program` could not be run, in Ukrainian; empty when it can. Asked at the start, so
+    // that a wrong name is found before the first alarm rather than at it.
+    static QString problem(const QString& program, const QProcessEnvironment& environment);
+    // What the program is given of `environment`, before the change itself is added.
+    static QProcessEnvironment passedOn(const QProcessEnvironment& environment);
 
 private:
     struct Run {
@@ -48,7 +57,6 @@ private:
     };
     void start(const Run& run);
     void ended();
-    QString whyNotStarted() const;
 
     Parts p_;
     QProcess* running_ = nullptr;

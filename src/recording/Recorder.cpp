@@ -14,6 +14,7 @@
 #include "SerialDevice.h"
 #include "SessionFileNames.h"
 #include "SessionFiles.h"
+#include "SessionRecorder.h"
 #include "StatusOutput.h"
 #include "TextFormats.h"
 #include "Ticker.h"
@@ -32,22 +33,27 @@ using namespace std::chrono_literals;
 Recorder::Recorder(Parts parts, QObject* parent)
     : QObject(parent), p_(std::move(parts)), spanTimer_(*p_.clock.makeTicker(this)),
       loop_(std::make_unique<ReadingLoop>(ReadingLoop::Parts{p_.device, p_.clock, p_.environment})),
-      files_(std::make_unique<SessionFiles>(p_.formats)),
+      step_(std::make_unique<SessionRecorder>(SessionRecorder::Parts{p_.formats, *loop_})),
       alarms_(std::make_unique<AlarmWatch>(*loop_, p_.clock)) {
     loop_->setRecordInterval(p_.options.interval);
     // The first open comes at the start and succeeds, so a failure later never ends reading.
-    connect(loop_.get(), &ReadingLoop::polled, this,
-            [this](const FrameDecoder::Effect&, bool newFrame) { polled(newFrame); });
+    connect(loop_.get(), &ReadingLoop::valueRead, this, &Recorder::valueRead);
     connect(loop_.get(), &ReadingLoop::connectionChanged, this, &Recorder::connectionChanged);
     connect(loop_.get(), &ReadingLoop::freshnessChanged, this, &Recorder::updateState);
     connect(loop_.get(), &ReadingLoop::noiseChanged, this, &Recorder::updateState);
     connect(loop_.get(), &ReadingLoop::recordDue, this, &Recorder::recordTick);
     connect(loop_.get(), &ReadingLoop::readingSkipped, this,
             [this] { message(ReadingStatusText::readingSkipped()); });
+    connect(step_.get(), &SessionRecorder::filesFailed, this, [this](const FileError& failure) {
+        message(failure.message() + QStringLiteral(" Запис у файли відновиться сам, щойно файл "
+                                                   "знову стане доступним."));
+    });
+    connect(step_.get(), &SessionRecorder::filesRestored, this,
+            [this] { message(QStringLiteral("Запис у файли відновлено")); });
     statusTimer_.setInterval(1s);
     connect(&statusTimer_, &QTimer::timeout, this, &Recorder::refreshStatus);
     spanTimer_.setPrecise(true);
-    connect(&spanTimer_, &Ticker::timeout, this, &Recorder::spanEnded);
+    connect(&spanTimer_, &Ticker::timeout, this, [this] { stop(spanText()); });
     alarms_->setLimits(p_.options.alarmLimits);
     connect(alarms_.get(), &AlarmWatch::changed, this, &Recorder::alarmChanged);
     if (!p_.options.onAlarm.isEmpty()) {
@@ -58,12 +64,17 @@ Recorder::Recorder(Parts parts, QObject* parent)
             }});
     }
     if (p_.publisher) {
+        step_->setPublisher(p_.publisher);
         connect(p_.publisher, &ReadingPublisher::message, this, &Recorder::message);
         connect(p_.publisher, &ReadingPublisher::statusChanged, this, &Recorder::refreshStatus);
     }
 }
 
 Recorder::~Recorder() = default;
+
+int Recorder::written() const {
+    return step_->written();
+}
 
 std::optional<Recorder::StartFailure> Recorder::start() {
     const RecordOptions& options = p_.options;
@@ -77,6 +88,14 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                    .arg(base, existing.join(QStringLiteral(", ")))};
     }
 
+    if (!options.onAlarm.isEmpty()) {
+        const QString why = AlarmProgram::problem(options.onAlarm, p_.environment);
+        if (!why.isEmpty())
+            return StartFailure{2, QStringLiteral("vezha-record: --on-alarm: програма «%1» не "
+                                                  "може працювати: %2. Нічого не змінено.")
+                                       .arg(QDir::toNativeSeparators(options.onAlarm), why)};
+    }
+
     const QString devicePath = options.device.isEmpty()
                                    ? ComPortNames::devicePath(options.port, p_.environment)
                                    : options.device;
@@ -88,11 +107,11 @@ std::optional<Recorder::StartFailure> Recorder::start() {
 
     const QDate today = p_.clock.now().date();
     const auto failure = options.existing == RecordOptions::Existing::Continue
-                             ? files_->resume(base, today)
-                             : files_->create(base, today);
+                             ? step_->resume(base, today)
+                             : step_->create(base, today);
     if (failure) {
         loop_->stop();
-        return StartFailure{files_->shapeRefused() ? 2 : 1, failure->message()};
+        return StartFailure{step_->files().shapeRefused() ? 2 : 1, failure->message()};
     }
 
     started_ = p_.clock.steadyNow();
@@ -102,9 +121,11 @@ std::optional<Recorder::StartFailure> Recorder::start() {
         p_.publisher->start();
     statusTimer_.start();
     if (options.running) {
-        ticksDue_ = int(*options.running / options.interval);
-        spanTimer_.setInterval(*options.running);
-        spanTimer_.start();
+        // On the readings' own schedule, so that the reading due at the end is within it.
+        deadline_ = loop_->scheduleStart() + *options.running;
+        // A span shorter than the interval holds no reading: it ends at its own time.
+        if (*options.running < options.interval && spanTimer_.setInterval(*options.running))
+            spanTimer_.start();
     }
 
     const QString device = options.device.isEmpty()
@@ -116,12 +137,13 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                          QFileInfo(SessionFileNames::log(base)).absoluteFilePath()),
                      QDir::toNativeSeparators(
                          QFileInfo(SessionFileNames::data(base)).absoluteFilePath())));
-    if (&files_->formats() != &p_.formats) {
+    const SessionFiles& files = step_->files();
+    if (&files.formats() != &p_.formats) {
         const QDateTime now = p_.clock.now();
-        message(QStringLiteral("Файли записано з іншими регіональними налаштуваннями: дати й час "
-                               "дописуються так, як у них (%1, %2)")
-                    .arg(files_->formats().dateText(now.date()),
-                         files_->formats().timeText(now.time())));
+        message(
+            QStringLiteral("Файли записано з іншими регіональними налаштуваннями: дати й час "
+                           "дописуються так, як у них (%1, %2)")
+                .arg(files.formats().dateText(now.date()), files.formats().timeText(now.time())));
     }
     refreshStatus();
     return std::nullopt;
@@ -137,16 +159,15 @@ void Recorder::stop(const QString& why) {
     if (p_.publisher)
         p_.publisher->finish();
     refreshStatus();
-    message(QStringLiteral("Запис завершено (%1): записано показів: %2").arg(why).arg(written_));
+    message(QStringLiteral("Запис завершено (%1): записано показів: %2").arg(why).arg(written()));
     p_.status.finish();
     emit finished(0);
 }
 
-void Recorder::polled(bool newFrame) {
-    if (newFrame)
-        lastValue_ = loop_->decoder().valueText();
-    if (newFrame && p_.publisher)
-        p_.publisher->current(p_.clock.now(), loop_->decoder().currentTemp());
+void Recorder::valueRead(const ReadingSample& sample) {
+    lastValue_ = TextFormats::valueText(sample.value);
+    if (p_.publisher)
+        p_.publisher->current(sample.wall, sample.value);
 }
 
 void Recorder::alarmChanged(const AlarmChange& change) {
@@ -166,64 +187,37 @@ void Recorder::connectionChanged(bool lost) {
     updateState();
 }
 
-// A recording "for" a span holds every reading due within it, the one due at its very end too:
-// the span's timer and the record timer run apart, so whichever of the two comes last ends it.
-void Recorder::spanEnded() {
-    if (ticksDue_ && ticks_ < *ticksDue_ && !spanOver_) {
-        spanOver_ = true;
-        // The last tick is a moment away; should it never come, nothing is waited for beyond an
-        // interval.
-        spanTimer_.setInterval(p_.options.interval);
-        return;
-    }
-    stop(spanText());
-}
-
 QString Recorder::spanText() {
     return QStringLiteral("минув заданий час");
 }
 
-void Recorder::recordTick() {
-    if (ticksDue_ && ticks_ >= *ticksDue_) {
-        stop(spanText()); // a tick past the span, before the span's timer
-        return;
-    }
-    ++ticks_;
-    recordReading();
-    if (spanOver_ && ticks_ >= *ticksDue_)
+// A recording "for" a span holds every reading due within it, the one due at its very end too,
+// and ends then, or at the span's end when no reading falls on it.
+void Recorder::recordTick(const ReadingSample& sample) {
+    if (deadline_ && sample.steady > *deadline_) {
         stop(spanText());
-}
-
-void Recorder::recordReading() {
-    // An old value recorded with a new time would be a false reading: the gap shows instead.
-    if (!loop_->admitReading())
         return;
-
-    const QDateTime now = p_.clock.now();
-    const QDate today = now.date();
-    // In the files' own shape: after --continue, that of the settings they were written under.
-    const TextFormats& texts = files_->formats();
-    const auto failure = files_->append(today, texts.dateText(today), texts.timeText(now.time()),
-                                        TextFormats::valueText(loop_->decoder().currentTemp()));
-    if (failure) {
-        // One report per run of failures: the interval may be one second.
-        if (!fileErrorShown_)
-            message(failure->message() +
-                    QStringLiteral(" Запис у файли відновиться сам, щойно файл знову стане "
-                                   "доступним."));
-        fileErrorShown_ = true;
-    } else {
-        if (fileErrorShown_)
-            message(QStringLiteral("Запис у файли відновлено"));
-        fileErrorShown_ = false;
-        ++written_;
-        // Only what the files hold, with their time: whole seconds.
-        if (p_.publisher)
-            p_.publisher->reading(now.addMSecs(-now.time().msec()), loop_->decoder().currentTemp());
     }
+    step_->record(sample);
     refreshStatus();
-    if (p_.options.count && written_ >= *p_.options.count)
+    if (p_.options.count && written() >= *p_.options.count) {
         stop(QStringLiteral("записано задану кількість"));
+        return;
+    }
+    if (!deadline_ || sample.steady + p_.options.interval <= *deadline_)
+        return;
+    if (sample.steady == *deadline_) {
+        stop(spanText());
+        return;
+    }
+    // The span ends between this reading and the next: less than an interval from now.
+    const auto rest =
+        std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - p_.clock.steadyNow());
+    if (rest.count() <= 0 || !spanTimer_.setInterval(rest)) {
+        stop(spanText());
+        return;
+    }
+    spanTimer_.start();
 }
 
 void Recorder::updateState() {
@@ -257,7 +251,7 @@ void Recorder::refreshStatus() {
     status.state = state_;
     status.elapsed =
         std::chrono::duration_cast<std::chrono::seconds>(p_.clock.steadyNow() - started_);
-    status.written = written_;
+    status.written = written();
     status.lastValue = lastValue_;
     status.when = timeStamp();
     if (p_.publisher)

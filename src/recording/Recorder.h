@@ -19,8 +19,9 @@ class Clock;
 struct AlarmChange;
 class ReadingPublisher;
 class ReadingLoop;
+struct ReadingSample;
 class SerialDevice;
-class SessionFiles;
+class SessionRecorder;
 class StatusOutput;
 class TextFormats;
 class Ticker;
@@ -28,8 +29,10 @@ struct RecordOptions;
 
 // Records the pyrometer into a session's two files without a window, on the program's own
 // reading loop: the port reopened every 100 ms and polled every 15 ms, a reading recorded every
-// interval. A device that goes away after the first open is waited for and reading resumes by
-// itself; a step that finds no fresh value records nothing.
+// interval through the record step the window takes too (SessionRecorder). A device that goes
+// away after the first open is waited for and reading resumes by itself; a step that finds no
+// fresh value records nothing. A recording "for" a span ends at a deadline on the readings'
+// schedule: the reading due at its end is the last.
 class Recorder : public QObject {
     Q_OBJECT
 public:
@@ -53,23 +56,22 @@ public:
         QString text;
     };
     // Opens the port and sets up the files, then reads until stop(). Nothing is written when the
-    // files exist and were not to be continued or overwritten (exit code 2), or when the port
-    // does not open (1).
+    // files exist and were not to be continued or overwritten, or the alarm program cannot be
+    // run (exit code 2), or when the port does not open (1).
     std::optional<StartFailure> start();
     // Ends recording. It runs between ticks, so a reading being written is always whole.
     void stop(const QString& why);
 
-    int written() const { return written_; }
+    int written() const;
+    ReadingLoop& loop() { return *loop_; }
 
 signals:
     void finished(int exitCode);
 
 private:
-    void polled(bool newFrame);
+    void valueRead(const ReadingSample& sample);
     void connectionChanged(bool lost);
-    void recordTick();
-    void recordReading();
-    void spanEnded();
+    void recordTick(const ReadingSample& sample);
     static QString spanText();
     void updateState();
     void publishState();
@@ -79,22 +81,18 @@ private:
     QString timeStamp() const;
 
     Parts p_;
-    // The span of --for, on the clock as the loop's timers are; made before them, so that when
-    // both are due at once a scripted clock ticks it first, as the system's may.
+    // The rest of the span of --for after the last reading due within it: never more than an
+    // interval, so that any span is held, however long.
     Ticker& spanTimer_;
     std::unique_ptr<ReadingLoop> loop_;
-    std::unique_ptr<SessionFiles> files_;
+    std::unique_ptr<SessionRecorder> step_;
     std::unique_ptr<AlarmWatch> alarms_;
     std::unique_ptr<AlarmProgram> alarmProgram_; // with --on-alarm
     QTimer statusTimer_;
     std::chrono::steady_clock::time_point started_;
     RecorderStatus::State state_ = RecorderStatus::State::Reading;
     QString lastValue_;
-    int written_ = 0;
-    int ticks_ = 0;               // of the record timer since the start
-    std::optional<int> ticksDue_; // within the span of --for
-    bool spanOver_ = false;       // and the tick due at its end is awaited
-    bool fileErrorShown_ = false;
+    std::optional<std::chrono::steady_clock::time_point> deadline_; // of --for
     bool running_ = false;
 };
 

@@ -42,8 +42,26 @@ void AlarmProgram::run(const AlarmChange& change) {
     waiting_ = run;
 }
 
+QProcessEnvironment AlarmProgram::passedOn(const QProcessEnvironment& environment) {
+    QProcessEnvironment passed;
+    for (const QString& name : environment.keys()) {
+        const bool kept = name == QLatin1String("PATH") || name == QLatin1String("HOME") ||
+                          name == QLatin1String("LANG") || name == QLatin1String("TZ") ||
+                          name.startsWith(QLatin1String("LC_"))
+#ifdef Q_OS_WIN
+                          // Without them a program on Windows cannot load the system's libraries.
+                          || name.compare(QLatin1String("SystemRoot"), Qt::CaseInsensitive) == 0 ||
+                          name.compare(QLatin1String("windir"), Qt::CaseInsensitive) == 0
+#endif
+            ;
+        if (kept)
+            passed.insert(name, environment.value(name));
+    }
+    return passed;
+}
+
 void AlarmProgram::start(const Run& run) {
-    QProcessEnvironment environment = p_.environment;
+    QProcessEnvironment environment = passedOn(p_.environment);
     environment.insert(QStringLiteral("VEZHA_ALARM"), run.alarm);
     environment.insert(QStringLiteral("VEZHA_VALUE"), run.value);
     environment.insert(QStringLiteral("VEZHA_TIME"), run.time);
@@ -57,8 +75,11 @@ void AlarmProgram::start(const Run& run) {
     connect(running_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return; // a crash is told by finished()
+        QString why = problem(p_.program, p_.environment);
+        if (why.isEmpty())
+            why = running_->errorString();
         p_.report(QStringLiteral("програма сигналізації «%1» не запустилася: %2")
-                      .arg(QDir::toNativeSeparators(p_.program), whyNotStarted()));
+                      .arg(QDir::toNativeSeparators(p_.program), why));
         ended();
     });
     connect(running_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
@@ -82,10 +103,12 @@ void AlarmProgram::ended() {
         start(*std::exchange(waiting_, std::nullopt));
 }
 
-QString AlarmProgram::whyNotStarted() const {
-    const bool named =
-        !p_.program.contains(QLatin1Char('/')) && !p_.program.contains(QLatin1Char('\\'));
-    const QString path = named ? QStandardPaths::findExecutable(p_.program) : p_.program;
+QString AlarmProgram::problem(const QString& program, const QProcessEnvironment& environment) {
+    const bool named = !program.contains(QLatin1Char('/')) && !program.contains(QLatin1Char('\\'));
+    const QString path = named ? QStandardPaths::findExecutable(
+                                     program, environment.value(QStringLiteral("PATH"))
+                                                  .split(QDir::listSeparator(), Qt::SkipEmptyParts))
+                               : program;
     if (path.isEmpty())
         return QStringLiteral("такої програми немає в PATH");
     const QFileInfo file(path);
@@ -95,7 +118,7 @@ QString AlarmProgram::whyNotStarted() const {
         return QStringLiteral("це тека, а не програма");
     if (!file.isExecutable())
         return QStringLiteral("файл не виконуваний (chmod +x)");
-    return running_->errorString();
+    return {};
 }
 
 } // namespace vezha
