@@ -152,22 +152,27 @@ void DataFileFollower::take(const QByteArray& fresh) {
     // following as soon as its line end comes; a record waits only for lines not yet written. A
     // CR at the very end counts as a line end; its LF, if it comes, is skipped next time.
     qsizetype linesEnd = pos;
+    qsizetype lines = 0;
     for (qsizetype i = LineEnds::find(data, pos, size); i < size;
-         i = LineEnds::find(data, linesEnd, size))
+         i = LineEnds::find(data, linesEnd, size), ++lines)
         linesEnd = LineEnds::skip(data, i, size);
     // A line longer than any of Вежа's is no line being written but damage: read to say so.
     const bool tooLong = size - linesEnd > DataLineReader::longestLine;
     const qsizetype readEnd = tooLong ? size : linesEnd;
     if (readEnd == pos)
         return;
-    const QByteArrayView lines = QByteArrayView(fresh).first(readEnd);
+    // A file's shape is told from its first record's date and time: from its date alone it would
+    // be taken for the settings in force, and a date of another shape refused for it.
+    if (!shape_ && at_.offset == 0 && !tooLong && lines < 2)
+        return;
+    const QByteArrayView whole = QByteArrayView(fresh).first(readEnd);
 
     // Told as an opening tells it, from the file's first records; once one is whole it holds.
     std::optional<DataFileShape> told = shape_;
     if (!told) {
         const DataFileReader reader(formats_);
         DataFileShapeResult result =
-            at_.offset > 0 ? reader.shapeOf(fileName_) : reader.shapeOf(lines);
+            at_.offset > 0 ? reader.shapeOf(fileName_) : reader.shapeOf(whole);
         if (result.error)
             return end(*result.error);
         told = std::move(result.shape);
@@ -176,7 +181,7 @@ void DataFileFollower::take(const QByteArray& fresh) {
 
     Added found;
     Readings::Set& set = found.records;
-    Cp1251LineCursor cursor(lines, pos);
+    Cp1251LineCursor cursor(whole, pos);
     qsizetype wholeEnd = pos; // one past the last whole record's line end
     DataFileOutline outline = DataLineReader(shape).read(
         [&](QStringView& line) { return cursor.next(line); },
