@@ -10,7 +10,12 @@
 // With --follow it goes on: after the rows so far, each record written to the file later becomes
 // a row as soon as it is whole, flushed at once, until SIGINT or SIGTERM (exit 0). Rows go out as
 // they are read, so a damaged line ends it (exit 1) after the rows before it; OUT.csv is then
-// written straight, not through a temporary file, so that it can be read as it grows.
+// written straight, not through a temporary file, so that it can be read as it grows, and only
+// from the file's first record read whole and sound on: a damaged file leaves it as it was. A
+// file replaced by another under its name ends it (exit 1).
+//
+// An output that is the file read (the same file under another name too, through a hard or a
+// symbolic link) is refused with exit 2 before anything is opened for writing.
 
 #include "Clock.h"
 #include "CsvWriter.h"
@@ -18,6 +23,7 @@
 #include "DataFileReader.h"
 #include "DateSeparatorRule.h"
 #include "FileError.h"
+#include "FileIdentity.h"
 #include "FileSafeFormats.h"
 #include "LocaleFormats.h"
 #include "RegularFile.h"
@@ -32,6 +38,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -84,6 +91,8 @@ bool convert(const QString& fileName, const vezha::TextFormats& formats,
 // --follow: the rows so far, then a row for each record as it is written, until stopped.
 int follow(QCoreApplication& app, const QString& fileName, const vezha::TextFormats& formats,
            const std::optional<QString>& outName) {
+    // From the start: a stop asked for while the first rows go out ends it cleanly too.
+    const vezha::StopSignals stop;
     if (const auto error = vezha::RegularFile(fileName).open()) {
         complain(QStringLiteral("%1: %2").arg(fileName, error->reason));
         return 1;
@@ -100,12 +109,7 @@ int follow(QCoreApplication& app, const QString& fileName, const vezha::TextForm
             return 1;
         }
         out.setFileName(*outName);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            complain(vezha::FileError::of(vezha::FileError::Operation::Write, *outName,
-                                          out.errorString())
-                         .message());
-            return 1;
-        }
+        // Opened, and so emptied, only when there is a first row to put in it.
         write = [&out](const QByteArray& bytes) {
             return out.write(bytes) == bytes.size() && out.flush();
         };
@@ -126,15 +130,23 @@ int follow(QCoreApplication& app, const QString& fileName, const vezha::TextForm
     };
 
     vezha::CsvWriter csv;
-    if (!write(csv.take())) {
+    if (!outName && !write(csv.take())) {
         writeFailed();
         return 1;
     }
+    // The CSV file's header goes with its first row.
+    bool outOpened = !outName;
     const vezha::SystemClock clock;
     vezha::DataFileFollower follower(formats, clock);
     const QDate dayZero(1899, 12, 30);
     QObject::connect(&follower, &vezha::DataFileFollower::added,
                      [&](const vezha::DataFileFollower::Added& added) {
+                         if (!std::exchange(outOpened, true) &&
+                             !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                             follower.stop();
+                             writeFailed();
+                             return;
+                         }
                          for (const vezha::Reading& r : added.records.readings)
                              csv.add(dayZero.addDays(r.day),
                                      QTime::fromMSecsSinceStartOfDay(int(r.msOfDay)),
@@ -150,7 +162,6 @@ int follow(QCoreApplication& app, const QString& fileName, const vezha::TextForm
                      : QStringLiteral("%1: %2").arg(fileName, why.message));
         app.exit(1);
     });
-    const vezha::StopSignals stop;
     QObject::connect(&stop, &vezha::StopSignals::stopRequested, [&] {
         follower.stop();
         app.exit(0);
@@ -172,11 +183,16 @@ int main(int argc, char** argv) {
         "градусах Цельсія; UTF-8, рядки закінчуються CR LF. Файл читається, як його читає Вежа: "
         "дати й час у тому вигляді, у якому їх записано, за будь-яких регіональних налаштувань. "
         "Для пошкодженого файлу нічого не записує, повідомляє \"ФАЙЛ:РЯДОК: причина\" і "
-        "завершується з кодом 1.\n\n"
+        "завершується з кодом 1. Файл для CSV не може бути самим файлом даних (також під іншою "
+        "назвою, "
+        "через жорстке чи символьне посилання): тоді нічого не змінює й завершується з кодом 2.\n\n"
         "З --follow далі стежить за файлом, який іще записують (наприклад, vezha-record): "
         "кожен новий запис виводить рядком CSV, щойно його дописано повністю, доки програму не "
         "зупинять (Ctrl+C, SIGTERM; код 0). Рядки виводяться одразу, тож для пошкодженого файлу "
-        "рядки до помилки вже виведено."));
+        "рядки до помилки вже виведено; пошкоджений рядок завершує стеження, щойно його дописано. "
+        "Файл, замінений іншим, завершує стеження з кодом 1. З -o файл CSV відкривається лише "
+        "тоді, "
+        "коли перший запис прочитано повністю."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE.grf"), QStringLiteral("файл даних"));
@@ -199,6 +215,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString file = files.front();
+    if (parser.isSet(output)) {
+        // Reading a file while writing it would destroy it: the CSV would take its place.
+        const QString outName = parser.value(output);
+        const std::optional<vezha::FileIdentity> in = vezha::FileIdentity::of(file);
+        if (in && in == vezha::FileIdentity::of(outName)) {
+            complain(QStringLiteral("vezha-export: %1: це той самий файл, що й файл даних %2; "
+                                    "оберіть для CSV інший файл")
+                         .arg(outName, file));
+            return 2;
+        }
+    }
 
     vezha::DateSeparatorRule rule;
     // As the program reads them; a file written under other settings is read in its own shape.

@@ -2,6 +2,7 @@
 
 #include "Cp1251Codec.h"
 #include "DurableSync.h"
+#include "LineEnds.h"
 #include "WholeFile.h"
 
 #include <QFile>
@@ -41,30 +42,19 @@ QStringList decode(const QByteArray& bytes) {
     const qsizetype size = bytes.size();
 
     qsizetype lineEnds = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        lineEnds += data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'));
+    for (qsizetype i = LineEnds::find(data, 0, size); i < size;
+         i = LineEnds::find(data, LineEnds::skip(data, i, size), size))
+        ++lineEnds;
 
     QStringList lines;
     lines.reserve(lineEnds + 1);
-    const auto addLine = [&](qsizetype from, qsizetype to) {
-        if (from == to) {
-            lines.append(QString());
-            return;
-        }
-        lines.append(Cp1251Codec::decode(QByteArrayView(data + from, to - from)));
-    };
     qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        addLine(start, i);
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    while (start < size) {
+        const qsizetype end = LineEnds::find(data, start, size);
+        lines.append(end == start ? QString()
+                                  : Cp1251Codec::decode(QByteArrayView(data + start, end - start)));
+        start = end < size ? LineEnds::skip(data, end, size) : size;
     }
-    if (start < size) // the last line had no line end
-        addLine(start, size);
     return lines;
 }
 

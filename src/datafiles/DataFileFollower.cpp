@@ -4,6 +4,8 @@
 #include "Cp1251LineCursor.h"
 #include "DataLineReader.h"
 #include "FileError.h"
+#include "FileIdentity.h"
+#include "LineEnds.h"
 #include "TextFormats.h"
 #include "Ticker.h"
 
@@ -21,14 +23,6 @@ constexpr qsizetype kTail = 64;
 // Read at one look, so that a flood of records never holds up the windows for long; the rest
 // comes at the next look, queued at once.
 constexpr qint64 kMostAtOnce = qint64(1) << 20;
-// More than a record's three longest lines: bytes this long without a whole record in them are
-// no record being written but a damaged one.
-constexpr qsizetype kLongestPending = 3 * (DataLineReader::longestLine + 2);
-
-bool isLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-
 } // namespace
 
 DataFileFollower::Start DataFileFollower::Start::after(QByteArrayView bytes, qsizetype lines) {
@@ -38,7 +32,7 @@ DataFileFollower::Start DataFileFollower::Start::after(QByteArrayView bytes, qsi
     start.tail = bytes.last(std::min(bytes.size(), kTail)).toByteArray();
     if (!bytes.isEmpty()) {
         start.afterCr = bytes.back() == '\r';
-        start.lineOpen = !isLineEnd(bytes.back());
+        start.lineOpen = !LineEnds::isEndByte(bytes.back());
     }
     return start;
 }
@@ -56,6 +50,7 @@ DataFileFollower::~DataFileFollower() = default;
 void DataFileFollower::start(const QString& fileName, const Start& from) {
     stop();
     fileName_ = fileName;
+    identity_ = FileIdentity::of(fileName);
     at_ = from;
     shape_.reset();
     following_ = true;
@@ -109,12 +104,19 @@ void DataFileFollower::check() {
     if (!file.open(QIODevice::ReadOnly))
         return end(
             {0, FileError::of(FileError::Operation::Read, fileName_, file.errorString()).reason});
+    // Another file under the name is another file, however alike their bytes: `mv` of a longer
+    // copy over it must not read as records added.
+    const std::optional<FileIdentity> identity = FileIdentity::of(file);
+    if (!identity_)
+        identity_ = identity;
+    else if (identity != identity_)
+        return end({0, replacedText()});
     const qint64 size = file.size();
     if (size < at_.offset)
         return end({0, QStringLiteral("файл скоротився")});
     const qint64 tailStart = at_.offset - at_.tail.size();
     if (!file.seek(tailStart) || file.read(at_.tail.size()) != at_.tail)
-        return end({0, QStringLiteral("файл замінено іншим")});
+        return end({0, replacedText()});
     if (size == at_.offset)
         return;
     const qint64 wanted = std::min(size - at_.offset, kMostAtOnce);
@@ -133,7 +135,7 @@ void DataFileFollower::take(const QByteArray& fresh) {
     qsizetype pos = 0;
     // The line end that the bytes read before were waiting for.
     if (at_.lineOpen) {
-        if (!isLineEnd(data[0]))
+        if (!LineEnds::isEndByte(data[0]))
             return end({int(at_.lines), QStringLiteral("рядок дописано вже після того, як його "
                                                        "прочитано")});
         at_.lineOpen = false;
@@ -141,42 +143,46 @@ void DataFileFollower::take(const QByteArray& fresh) {
         pos = 1;
     }
     if (at_.afterCr && pos < size) {
-        if (data[pos] == '\n')
+        if (LineEnds::joins('\r', data[pos]))
             ++pos;
         at_.afterCr = false;
     }
 
-    // Whole records only: their third line has its line end. A CR at the very end counts as one;
-    // its LF, if it comes, is skipped next time.
-    qsizetype lineEnds = 0;
-    qsizetype wholeEnd = pos;
-    bool wholeAfterCr = at_.afterCr;
-    for (qsizetype i = pos; i < size; ++i) {
-        if (!isLineEnd(data[i]))
-            continue;
-        bool cr = data[i] == '\r';
-        if (cr && i + 1 < size && data[i + 1] == '\n') {
-            ++i;
-            cr = false;
-        }
-        if (++lineEnds % 3 == 0) {
-            wholeEnd = i + 1;
-            wholeAfterCr = cr && i + 1 == size;
-        }
+    // Every complete line is read at once, so that one that cannot be part of a record ends the
+    // following as soon as its line end comes; a record waits only for lines not yet written. A
+    // CR at the very end counts as a line end; its LF, if it comes, is skipped next time.
+    qsizetype linesEnd = pos;
+    qsizetype lines = 0;
+    for (qsizetype i = LineEnds::find(data, pos, size); i < size;
+         i = LineEnds::find(data, linesEnd, size), ++lines)
+        linesEnd = LineEnds::skip(data, i, size);
+    // A line longer than any of Вежа's is no line being written but damage: read to say so.
+    const bool tooLong = size - linesEnd > DataLineReader::longestLine;
+    const qsizetype readEnd = tooLong ? size : linesEnd;
+    if (readEnd == pos)
+        return;
+    // A file's shape is told from its first record's date and time: from its date alone it would
+    // be taken for the settings in force, and a date of another shape refused for it.
+    if (!shape_ && at_.offset == 0 && !tooLong && lines < 2)
+        return;
+    const QByteArrayView whole = QByteArrayView(fresh).first(readEnd);
+
+    // Told as an opening tells it, from the file's first records; once one is whole it holds.
+    std::optional<DataFileShape> told = shape_;
+    if (!told) {
+        const DataFileReader reader(formats_);
+        DataFileShapeResult result =
+            at_.offset > 0 ? reader.shapeOf(fileName_) : reader.shapeOf(whole);
+        if (result.error)
+            return end(*result.error);
+        told = std::move(result.shape);
     }
-    // Too long to be a record still being written: read as far as it goes, to say what is wrong.
-    const bool damaged = size - wholeEnd > kLongestPending;
-    const qsizetype readEnd = damaged ? size : wholeEnd;
+    const TextFormats& shape = told->formats();
 
     Added found;
     Readings::Set& set = found.records;
-    if (!shape_ && readEnd > pos) {
-        const DataFileReader reader(formats_);
-        shape_ = at_.offset > 0 ? reader.shapeOf(fileName_).shape
-                                : reader.shapeOf(QByteArrayView(fresh).first(readEnd)).shape;
-    }
-    const TextFormats& shape = shape_ ? shape_->formats() : formats_;
-    Cp1251LineCursor cursor(QByteArrayView(fresh).first(readEnd), pos);
+    Cp1251LineCursor cursor(whole, pos);
+    qsizetype wholeEnd = pos; // one past the last whole record's line end
     DataFileOutline outline = DataLineReader(shape).read(
         [&](QStringView& line) { return cursor.next(line); },
         [](QStringView line) { return line.toString(); },
@@ -190,22 +196,22 @@ void DataFileFollower::take(const QByteArray& fresh) {
             if (!set.dayTexts.contains(reading.day))
                 set.dayTexts.insert(reading.day, formats_.dateText(r.date));
             set.readings.push_back(reading);
+            wholeEnd = cursor.position();
         });
-    if (damaged && !outline.error)
-        outline.error =
-            ReadError{int(outline.records * 3 + 1), QStringLiteral("запис неповний або задовгий")};
+    if (outline.recordCut && !tooLong)
+        outline.error.reset(); // the record's other lines are still to come
     if (at_.lines == 0)
         found.firstLine = outline.firstLine;
 
     const qsizetype records = qsizetype(set.readings.size());
+    if (records > 0 || at_.offset > 0)
+        shape_ = told;
     const int linesBefore = int(at_.lines);
-    if (!outline.error) {
-        // The whole records are read: the next look starts after them.
-        at_.tail = (at_.tail + fresh.first(wholeEnd)).right(kTail);
-        at_.offset += wholeEnd;
-        at_.lines += records * 3;
-        at_.afterCr = wholeAfterCr;
-    }
+    // The whole records are read: the next look starts after them.
+    at_.tail = (at_.tail + fresh.first(wholeEnd)).right(kTail);
+    at_.offset += wholeEnd;
+    at_.lines += records * 3;
+    at_.afterCr = wholeEnd == size && data[size - 1] == '\r';
     if (records > 0)
         emit added(found);
     // Unless whoever took the records stopped the following meanwhile.

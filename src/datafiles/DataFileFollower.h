@@ -2,6 +2,7 @@
 
 #include "DataFileReader.h"
 #include "DataFileShape.h"
+#include "FileIdentity.h"
 #include "Readings.h"
 
 #include <QByteArray>
@@ -22,9 +23,10 @@ class Ticker;
 // Follows a data file that another program goes on writing (a recorder's, say): whatever whole
 // records are added after the bytes already read are parsed as an opening parses them and handed
 // on. A record still being written waits for its last line end. A file that shrinks below what
-// was read, is replaced by another, goes away or takes a damaged record ends the following, with
-// the reason. Changes are noticed by the file system's watcher, and by a poll for the file
-// systems whose changes the watcher misses (network shares, some containers).
+// was read, is replaced by another (another file under its name, whatever it holds), goes away
+// or takes a line that cannot be part of a record ends the following at once, with the reason.
+// Changes are noticed by the file system's watcher, and by a poll for the file systems whose
+// changes the watcher misses (network shares, some containers).
 class DataFileFollower : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +61,7 @@ public:
     void check();
 
     static constexpr std::chrono::milliseconds pollInterval{500};
+    static QString replacedText() { return QStringLiteral("файл замінено іншим"); }
 
 signals:
     void added(const vezha::DataFileFollower::Added& added);
@@ -74,6 +77,7 @@ private:
     // The file's own way of writing dates and times, told from its first records: a recorder
     // under other regional settings goes on writing in it.
     std::optional<DataFileShape> shape_;
+    std::optional<FileIdentity> identity_; // of the file followed, once it has been there
     QString fileName_;
     Start at_;
     bool following_ = false;

@@ -2,6 +2,7 @@
 
 #include "Cp1251LineCursor.h"
 #include "DataLineReader.h"
+#include "LineEnds.h"
 #include "RecordLines.h"
 #include "TextFormats.h"
 
@@ -92,13 +93,10 @@ public:
     // and a value follow. -1 if none does within three lines.
     qsizetype recordStart(QByteArrayView bytes, qsizetype from) const {
         const char* const data = bytes.data();
-        qsizetype pos = from;
-        while (pos < bytes.size() && data[pos] != '\r' && data[pos] != '\n')
-            ++pos;
-        if (pos < bytes.size() && data[pos] == '\r' && pos + 1 < bytes.size() &&
-            data[pos + 1] == '\n')
-            ++pos;
-        ++pos;
+        qsizetype pos = LineEnds::find(data, from, bytes.size());
+        if (pos == bytes.size())
+            return -1;
+        pos = LineEnds::skip(data, pos, bytes.size());
         for (int attempt = 0; attempt < 3 && pos < bytes.size(); ++attempt) {
             Cp1251LineCursor cursor(bytes, pos);
             QStringView date, time, value;

@@ -71,8 +71,10 @@ DataFileReader::readFile(RegularFile& file,
     const std::optional<QString> fault =
         file.error() ? std::optional(file.error()->reason)
                      : (file.shrank() ? std::optional(RegularFile::changedText()) : std::nullopt);
-    if (fault && (!outline.error || outline.error->line >= linesRead))
+    if (fault && (!outline.error || outline.error->line >= linesRead)) {
         outline.error = ReadError{outline.error ? outline.error->line : int(linesRead + 1), *fault};
+        outline.recordCut = false;
+    }
     return outline;
 }
 

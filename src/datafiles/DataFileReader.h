@@ -35,6 +35,9 @@ struct DataFileOutline {
     std::optional<QString> firstLine; // line 0 verbatim, when the file has one
     qsizetype records = 0;            // complete records before the first error
     std::optional<ReadError> error;
+    // The error is only that the lines ran out inside a record: to a reader of a file that is
+    // still being written, a record whose last lines are yet to come.
+    bool recordCut = false;
 };
 
 // The shape a file is read in (see ShapeDetector), or why it cannot be told.

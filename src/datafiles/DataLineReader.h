@@ -103,8 +103,10 @@ DataFileOutline DataLineReader::read(Next next, First first, Record record) cons
         if (!day)
             return stop(index, day.error);
         const QStringView dateLine = line;
-        if (!next(line))
+        if (!next(line)) {
+            outline.recordCut = true;
             return stop(index + 1, QStringLiteral("запис неповний: бракує часу"));
+        }
         ++index;
         if (tooLong())
             return stopTooLong(index);
@@ -113,8 +115,10 @@ DataFileOutline DataLineReader::read(Next next, First first, Record record) cons
             return stop(index, time.error);
         const QStringView timeLine = line;
         const qsizetype timeIndex = index;
-        if (!next(line))
+        if (!next(line)) {
+            outline.recordCut = true;
             return stop(index + 1, QStringLiteral("запис неповний: бракує значення"));
+        }
         ++index;
         if (tooLong())
             return stopTooLong(index);

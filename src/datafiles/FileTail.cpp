@@ -1,6 +1,9 @@
 #include "FileTail.h"
 
+#include "LineEnds.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace vezha {
 
@@ -41,13 +44,27 @@ bool FileTail::readBefore() {
     return true;
 }
 
+bool FileTail::holdFrom(qint64 at) {
+    while (heldStart_ > at)
+        if (!readBefore())
+            return false;
+    return true;
+}
+
 bool FileTail::previous(QByteArray& line, qint64& start) {
     if (end_ < 0 || error_)
         return false;
+    if (std::exchange(endIsLf_, false) && end_ > 0) {
+        if (!holdFrom(end_ - 1))
+            return false;
+        if (LineEnds::joins(held_[qsizetype(end_ - 1 - heldStart_)], '\n'))
+            --end_;
+    }
     qint64 at = end_ - 1; // looking back for the line end before this line
     qint64 heldEnd = heldStart_ + held_.size();
     for (;;) {
-        while (at >= heldStart_ && at < heldEnd && held_[qsizetype(at - heldStart_)] != '\n')
+        while (at >= heldStart_ && at < heldEnd &&
+               !LineEnds::isEndByte(held_[qsizetype(at - heldStart_)]))
             --at;
         if (at >= heldStart_ && at < heldEnd)
             break;           // found
@@ -66,9 +83,8 @@ bool FileTail::previous(QByteArray& line, qint64& start) {
     const qint64 available = std::min(heldEnd, end_) - start;
     line = held_.mid(qsizetype(start - heldStart_),
                      qsizetype(std::min({length, available, longestLine + 1})));
-    if (length <= longestLine && line.endsWith('\r'))
-        line.chop(1);
-    end_ = at; // the line end before this line, or -1
+    endIsLf_ = at >= 0 && held_[qsizetype(at - heldStart_)] == '\n';
+    end_ = at; // the line end before this line (its last byte), or -1
     held_.truncate(qsizetype(std::max<qint64>(0, end_ - heldStart_)));
     return true;
 }

@@ -11,8 +11,9 @@ namespace vezha {
 
 // The lines of a file from its end towards its start, read a block at a time: what a session
 // needs to go on (its last record, its last day header) is found without reading months of
-// readings, in the same little memory whatever the file's length. Lines end in LF or CR LF; a
-// file that ends in a line end gives an empty last line first. A line longer than `longestLine`
+// readings, in the same little memory whatever the file's length. Lines end as LineEnds says, as
+// for every other reader of a data file; a file that ends in a line end gives an empty last line
+// first. A line longer than `longestLine`
 // is given cut to that length plus one byte: enough to tell it is none of Вежа's.
 class FileTail {
 public:
@@ -29,12 +30,16 @@ public:
     const std::optional<FileError>& error() const { return error_; }
 
 private:
-    bool readBefore(); // one more block in front of what is held
+    bool readBefore();        // one more block in front of what is held
+    bool holdFrom(qint64 at); // what is held starts at or before `at`
 
     QString fileName_;
     QFile file_;
     qint64 size_ = 0;
-    qint64 end_ = 0;  // one past the next line's last byte; -1 once the start is passed
+    qint64 end_ = 0; // one past the next line's last byte; -1 once the start is passed
+    // The byte at end_ is an LF: a CR before it makes them one line end, which the line before
+    // does not hold.
+    bool endIsLf_ = false;
     QByteArray held_; // the file's bytes from heldStart_ on, as far as still needed
     qint64 heldStart_ = 0;
     std::optional<FileError> error_;

@@ -2,6 +2,7 @@
 
 #include "Cp1251Codec.h"
 #include "Cp1251LineCursor.h"
+#include "LineEnds.h"
 #include "RegularFile.h"
 
 #include <algorithm>
@@ -37,16 +38,11 @@ bool RegularFileLines::next(QStringView& line) {
     for (;;) {
         const char* const data = bytes_.constData();
         const qsizetype size = bytes_.size();
-        qsizetype end = scanned;
-        while (end < size && data[end] != '\r' && data[end] != '\n')
-            ++end;
-        // A CR at the end of what is read may be the first half of a CR LF.
-        const bool lineEnd = end < size && (data[end] == '\n' || end + 1 < size || atEnd_);
-        if (lineEnd) {
+        const qsizetype end = LineEnds::find(data, scanned, size);
+        // A CR at the end of what is read may be the first half of a CR LF: more is read first.
+        if (end < size && LineEnds::isSettled(data, end, size, !atEnd_)) {
             line = take(end);
-            pos_ = end + 1;
-            if (data[end] == '\r' && pos_ < size && data[pos_] == '\n')
-                ++pos_;
+            pos_ = LineEnds::skip(data, end, size);
             return true;
         }
         if (end - pos_ > Cp1251LineCursor::longestLine) {

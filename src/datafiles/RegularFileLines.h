@@ -9,7 +9,7 @@ namespace vezha {
 class RegularFile;
 
 // The lines of an open Windows-1251 file, read a block at a time as they are reached, so that a
-// file of any size takes the same little memory (lines end in CR, LF or CR LF). As with
+// file of any size takes the same little memory (lines end as LineEnds says). As with
 // Cp1251LineCursor, a line's view stays valid while the next two lines are read, and a line
 // longer than Cp1251LineCursor::longestLine is given only one character past that.
 class RegularFileLines {

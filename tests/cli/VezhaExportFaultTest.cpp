@@ -7,11 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +142,34 @@ TEST_F(VezhaExportFault, aFullDiskLeavesTheOldOutputAsItWas) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), old);
     EXPECT_EQ(disk.files(), QStringList{"old.csv"});
+}
+
+// An output that is the data file itself, by its own name or another, would be destroyed by the
+// CSV written over it: refused with exit code 2, the data file untouched, with and without
+// --follow.
+TEST_F(VezhaExportFault, anOutputThatIsTheInputIsRefusedAndTheInputKept) {
+    const QByteArray bytes = cp1251({"14.12.26", "09:00:00", "1"});
+    const QString file = write("one.grf", bytes);
+    const QString hard = dir.filePath("hard.csv");
+    const QString symbolic = dir.filePath("symbolic.csv");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_TRUE(QFile::link(file, symbolic));
+    for (const QString& out : {file, hard, symbolic}) {
+        for (const bool follow : {false, true}) {
+            SCOPED_TRACE((out + (follow ? " --follow" : "")).toStdString());
+            QStringList arguments{file, "-o", out};
+            if (follow)
+                arguments << "--follow";
+            const Outcome r = run(arguments, 5000);
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("це той самий файл")))
+                << r.err.toStdString();
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), bytes);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(symbolic).isSymLink());
 }
 
 } // namespace

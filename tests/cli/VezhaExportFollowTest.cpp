@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -118,6 +120,76 @@ TEST_F(VezhaExportFollowInto, theFileGrowsRowByRowAndACutFileEndsItWithOne) {
     EXPECT_EQ(exporter.exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(exporter.readAllStandardError()),
               file + QStringLiteral(": файл скоротився\n"));
+}
+
+// What the following cannot go on with ends it within two seconds, with exit code 1 and the
+// reason, even when the writer has stopped: another file put in its place (here a longer copy of
+// it, which any check of its bytes alone would take for records added), and a line that cannot be
+// part of a record (told as soon as its line end is written, not only once two more lines come).
+TEST_F(FollowedFile, whatCannotBeFollowedEndsItPromptlyWithOne) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QString said; // after the file's name
+    } cases[] = {
+        {"replaced by a longer copy of itself",
+         [this] {
+             const QString copy = dir.filePath("copy.grf");
+             ASSERT_TRUE(QFile::copy(file, copy));
+             QFile f(copy);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(cp1251({"15.12.26", "22:00:01", "1001"}));
+             f.close();
+             // As `mv` does it: in one step, the name never missing.
+             ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(),
+                                   QFile::encodeName(file).constData()),
+                       0);
+         },
+         QStringLiteral(": файл замінено іншим\n")},
+        {"a damaged line appended", [this] { append("15.12.26\r\n22:00:0x\r\n"); },
+         QStringLiteral(":5: «22:00:0x» — неправильний час\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        out.clear();
+        ASSERT_TRUE(QFile::remove(file));
+        append(cp1251({"15.12.26", "22:00:00", "1000"}));
+        start({"--follow", file});
+        outputOnceItHas("22:00:00,1000", kPromptly);
+        c.change();
+        QElapsedTimer waited;
+        waited.start();
+        ASSERT_TRUE(exporter.waitForFinished(5000));
+        EXPECT_LT(waited.elapsed(), 2000);
+        EXPECT_EQ(exporter.exitCode(), 1);
+        const QString said = QString::fromUtf8(exporter.readAllStandardError());
+        EXPECT_TRUE(said.startsWith(file + c.said)) << said.toStdString();
+        out += exporter.readAllStandardOutput();
+        EXPECT_FALSE(out.contains("22:00:01")) << out.toStdString();
+    }
+}
+
+// With -o, the CSV file is not touched until a first record has been read whole and sound: a
+// damaged file leaves an earlier CSV as it was.
+TEST_F(VezhaExportFollowInto, aDamagedFileLeavesAnEarlierCsvAsItWas) {
+    const QString csv = dir.filePath("night.csv");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("datetime,temperature_c\r\n2026-12-14T22:00:00,900\r\n");
+    }
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("15.12.26\r\nhello\r\n1000\r\n");
+    }
+    start({"--follow", file, "-o", csv});
+    ASSERT_TRUE(exporter.waitForFinished(5000));
+    EXPECT_EQ(exporter.exitCode(), 1);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "datetime,temperature_c\r\n2026-12-14T22:00:00,900\r\n");
 }
 
 } // namespace

@@ -170,6 +170,37 @@ TEST_F(DataFileFollowerTest, aLastLineWithoutItsEndAtOpeningTakesItsEndFirst) {
     EXPECT_EQ(ended[0].line, 3);
 }
 
+// A complete line that cannot be part of a record ends the following at once, though the writer
+// has stopped and no more lines come; a record whose other lines are still to come only waits.
+TEST_F(DataFileFollowerTest, aDamagedLineEndsItAsSoonAsItsLineEndIsWritten) {
+    const struct {
+        const char* name;
+        QByteArray appended;
+        int line; // 0: waits
+    } cases[] = {
+        {"a junk date", "hello\r\n", 4},
+        {"a junk date ended by a lone CR", "hello\r", 4},
+        {"a bad time after a good date", "15.12.2026\n10:61:00\n", 5},
+        {"a good date, its time yet to come", "15.12.2026\r\n", 0},
+        {"a date still being written", "15.12.20", 0},
+        {"a line longer than any of a record", QByteArray(1001, '1'), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ended.clear();
+        openWith(record(0, 1000), 3);
+        append(c.appended);
+        poll();
+        if (c.line == 0) {
+            EXPECT_TRUE(ended.empty());
+            EXPECT_TRUE(follower.isFollowing());
+            continue;
+        }
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0].line, c.line);
+    }
+}
+
 // What makes a file no longer the one being followed ends following with the reason; nothing
 // read afterwards is handed on.
 struct FileChange {
@@ -219,6 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const QString& path, const QByteArray&) {
                                    replaceWith(path, record(0, 900) + record(1, 901) +
                                                          record(2, 902) + record(3, 903));
+                               },
+                               "файл замінено іншим"},
+                    // The same bytes and more: only the file's identity tells it apart.
+                    FileChange{"replacedByALongerCopyOfItself",
+                               [](const QString& path, const QByteArray& opened) {
+                                   replaceWith(path, opened + record(2, 1002));
                                },
                                "файл замінено іншим"},
                     FileChange{"removed",

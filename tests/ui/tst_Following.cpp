@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
 
 struct WithPty {
@@ -59,6 +61,8 @@ private slots:
     void followingEnds_data();
     void followingEnds();
     void aFileCutBackEndsFollowingWithTheReason();
+    void whatCannotBeFollowedEndsItWithTheReason_data();
+    void whatCannotBeFollowedEndsItWithTheReason();
 };
 
 void TestFollowing::newRecordsJoinTheListAndTheGraphBeforeTheEndLine() {
@@ -146,6 +150,44 @@ void TestFollowing::aFileCutBackEndsFollowingWithTheReason() {
     QTRY_COMPARE(rig.status(), QStringLiteral("Стеження за файлом «%1» припинено: файл скоротився")
                                    .arg(QDir::toNativeSeparators(rig.file)));
     QCOMPARE(rig.app->graph().count(), 2); // what was shown stays
+    QVERIFY(openBoxes().isEmpty());
+}
+
+void TestFollowing::whatCannotBeFollowedEndsItWithTheReason_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("replaced by a longer copy of itself") << "replace"
+                                                         << "файл замінено іншим";
+    QTest::newRow("a damaged line, the writer stopped") << "damage"
+                                                        << "рядок 7: «hello» — неправильна дата";
+}
+
+// Another file under its name (whatever it holds) and a line that cannot be part of a record end
+// following at once with the reason; nothing of either joins the list or the graph.
+void TestFollowing::whatCannotBeFollowedEndsItWithTheReason() {
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    Rig rig;
+    rig.append({"15.12.2026", "22:00:00", "1000", "15.12.2026", "22:00:01", "1001"});
+    rig.open(rig.file);
+    QCOMPARE(rig.status(), rig.following(rig.file));
+    if (change == "replace") {
+        const QString copy = rig.dir.file("copy.grf");
+        QVERIFY(QFile::copy(rig.file, copy));
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(cp1251({"15.12.2026", "22:00:02", "1002"}));
+        f.close();
+        QVERIFY(std::rename(QFile::encodeName(copy).constData(),
+                            QFile::encodeName(rig.file).constData()) == 0);
+    } else {
+        rig.append({"hello"});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rig.status(),
+                              QStringLiteral("Стеження за файлом «%1» припинено: %2")
+                                  .arg(QDir::toNativeSeparators(rig.file), reason),
+                              2000);
+    QCOMPARE(rig.app->graph().count(), 2);
     QVERIFY(openBoxes().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cp1251Codec.h"
+#include "LineEnds.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -9,10 +10,10 @@
 
 namespace vezha {
 
-// The lines of a Windows-1251 text, each decoded as it is reached (lines end in CR, LF or
-// CR LF). A line's view stays valid while the next two lines are read (three buffers take turns):
-// a whole record. A line longer than `longestLine` is decoded only one character past it: enough
-// to tell that it is too long, however long it is.
+// The lines of a Windows-1251 text, each decoded as it is reached (lines end as LineEnds says). A
+// line's view stays valid while the next two lines are read (three buffers take turns): a whole
+// record. A line longer than `longestLine` is decoded only one character past it: enough to tell
+// that it is too long, however long it is.
 class Cp1251LineCursor {
 public:
     static constexpr qsizetype longestLine = 1000;
@@ -25,18 +26,14 @@ public:
         if (pos_ >= size)
             return false;
         const char* const data = bytes_.data();
-        qsizetype end = pos_;
-        while (end < size && data[end] != '\r' && data[end] != '\n')
-            ++end;
+        const qsizetype end = LineEnds::find(data, pos_, size);
         QString& buffer = buffers_[turn_];
         turn_ = (turn_ + 1) % 3;
         const qsizetype kept = std::min(end - pos_, longestLine + 1);
         buffer.resize(kept);
         Cp1251Codec::decode(bytes_.sliced(pos_, kept), reinterpret_cast<char16_t*>(buffer.data()));
         line = buffer;
-        pos_ = end + 1;
-        if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
-            ++pos_;
+        pos_ = end < size ? LineEnds::skip(data, end, size) : size;
         return true;
     }
 
