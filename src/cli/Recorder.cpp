@@ -92,7 +92,9 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                              : files_->create(base, today);
     if (failure) {
         loop_->stop();
-        return StartFailure{files_->shapeRefused() ? 2 : 1, failure->message()};
+        if (files_->shapeRefused())
+            return StartFailure{2, QStringLiteral("vezha-record: ") + files_->refusalText()};
+        return StartFailure{1, failure->message()};
     }
 
     started_ = p_.clock.steadyNow();
@@ -116,6 +118,8 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                          QFileInfo(SessionFileNames::log(base)).absoluteFilePath()),
                      QDir::toNativeSeparators(
                          QFileInfo(SessionFileNames::data(base)).absoluteFilePath())));
+    for (const QString& note : files_->notes())
+        message(note);
     if (&files_->formats() != &p_.formats) {
         const QDateTime now = p_.clock.now();
         message(QStringLiteral("Файли записано з іншими регіональними налаштуваннями: дати й час "
@@ -208,7 +212,7 @@ void Recorder::recordReading() {
     if (failure) {
         // One report per run of failures: the interval may be one second.
         if (!fileErrorShown_)
-            message(failure->message() +
+            message(failure->message() + QLatin1Char(' ') + SessionFiles::inNeitherFileText() +
                     QStringLiteral(" Запис у файли відновиться сам, щойно файл знову стане "
                                    "доступним."));
         fileErrorShown_ = true;

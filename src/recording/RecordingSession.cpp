@@ -97,6 +97,15 @@ std::optional<QString> RecordingSession::chooseSessionName() {
     return name;
 }
 
+bool RecordingSession::acceptableName(const QString& name) {
+    const auto problem = SessionFileNames::problem(name);
+    if (problem) {
+        p_.prompts.error(QStringLiteral("Не вдалося розпочати сесію: %1").arg(*problem),
+                         QStringLiteral("Сесію не розпочато. Оберіть інше ім'я."));
+    }
+    return !problem;
+}
+
 bool RecordingSession::setUpSession(const QString& name) {
     const QDate today = p_.clock.now().date();
     const QString date = p_.formats.dateText(today);
@@ -127,7 +136,7 @@ void RecordingSession::dataPressed() {
         {
             const QScopedValueRollback dialogsOpen(settingUp_, true);
             const auto name = chooseSessionName();
-            ok = name && !name->isEmpty() && setUpSession(*name);
+            ok = name && !name->isEmpty() && acceptableName(*name) && setUpSession(*name);
         }
         if (!ok) {
             // No session, no reading: the window is as it was before the press.
@@ -191,8 +200,10 @@ void RecordingSession::recordSample() {
         return;
     recordErrorShown_ = true;
     p_.prompts.error(failure->message(),
-                     QStringLiteral("Показання й далі додаються до списку й графіка. Запис у "
-                                    "файли відновиться сам, щойно файл знову стане доступним."));
+                     SessionFiles::inNeitherFileText() +
+                         QStringLiteral(" Показання й далі додаються до списку й графіка. Запис у "
+                                        "файли відновиться сам, щойно файл знову стане "
+                                        "доступним."));
 }
 
 void RecordingSession::portChosen(const QString& portName) {
