@@ -3,6 +3,7 @@
 #include "Cp1251TextFile.h"
 #include "DurableSync.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
@@ -33,7 +34,7 @@ struct Opened {
 Opened openFile(const QString& fileName, SessionFileHandle::Open how) {
     Opened opened;
     const std::wstring path =
-        QFileInfo(fileName).absoluteFilePath().replace('/', '\\').toStdWString();
+        QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()).toStdWString();
     // The reparse point itself is opened, never what it leads to, and opening never waits on a
     // pipe: what was opened is looked at before a byte is written.
     const HANDLE handle =
@@ -43,6 +44,14 @@ Opened openFile(const QString& fileName, SessionFileHandle::Open how) {
                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         opened.error = int(::GetLastError());
+        // Said as what stands at the name: a folder or a link is refused as "access denied".
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                opened.link = true;
+            else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                opened.error = ERROR_DIRECTORY;
+        }
         return opened;
     }
     BY_HANDLE_FILE_INFORMATION info{};
