@@ -378,6 +378,45 @@ INSTANTIATE_TEST_SUITE_P(
                       PipeAtAName{"atTheLogOverwriting", ".txt", "--overwrite"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A link put under the data file's name while recording (the file itself moved aside): nothing is
+// written through it, the recorder says so once, and both files take the readings again once the
+// session's own file is back under its name. Both miss the same readings meanwhile.
+TEST_F(VezhaRecordTest, aLinkSwappedInWhileRecordingIsNotWrittenThrough) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString target = dir.file("target");
+    const QByteArray untouched = "not a session file\r\n";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(untouched) == untouched.size());
+    }
+    start({"--device", sim.devicePath(), base});
+    ASSERT_TRUE(waitUntil([&] { return records() >= 2; }));
+    QString out;
+    const auto saysSoon = [&](const QString& text) {
+        return waitUntil([&] {
+            recorder.waitForReadyRead(100);
+            out += QString::fromLocal8Bit(recorder.readAllStandardOutput());
+            return out.contains(text);
+        });
+    };
+
+    ASSERT_TRUE(QFile::rename(base + ".grf", dir.file("aside")));
+    ASSERT_TRUE(QFile::link(target, base + ".grf"));
+    ASSERT_TRUE(saysSoon(QStringLiteral("символьне посилання"))) << out.toStdString();
+    ASSERT_TRUE(QFile::remove(base + ".grf"));
+    ASSERT_TRUE(QFile::rename(dir.file("aside"), base + ".grf"));
+    ASSERT_TRUE(saysSoon(QStringLiteral("Запис у файли відновлено"))) << out.toStdString();
+    const qsizetype back = records();
+    ASSERT_TRUE(waitUntil([&] { return records() >= back + 1; }));
+    EXPECT_EQ(stopWith(SIGTERM), 0);
+
+    EXPECT_EQ(bytesOf(target), untouched);
+    expectWholeAndAlike(session());
+    out += QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_EQ(out.count(QStringLiteral("символьне посилання")), 1) << out.toStdString();
+}
+
 // A data file whose end is not a data file's is not continued: both files stay byte for byte,
 // and the refusal names the file and the line.
 TEST_F(VezhaRecordTest, continuingAFileThatDoesNotEndAsADataFileExitsTwoNamingTheLine) {
