@@ -217,7 +217,7 @@ std::optional<FileError> SessionFiles::resume(const QString& baseName, QDate tod
     if (!failure)
         failure = openOrMake(data, created);
     if (!failure)
-        failure = continueFiles(log, data, today);
+        failure = continueFiles(log, data, today, created.contains(data.fileName()));
     if (!failure) {
         logIdentity_ = log.identity();
         dataIdentity_ = data.identity();
@@ -238,7 +238,8 @@ FileError SessionFiles::refusal(const QString& fileName, std::optional<int> line
 }
 
 std::optional<FileError> SessionFiles::continueFiles(SessionFileHandle& log,
-                                                     SessionFileHandle& data, QDate today) {
+                                                     SessionFileHandle& data, QDate today,
+                                                     bool dataMade) {
     // Everything is read and judged before anything is written: a file that cannot go on as a
     // data file stays exactly as it is.
     if (auto failure = takeDataShape())
@@ -285,8 +286,9 @@ std::optional<FileError> SessionFiles::continueFiles(SessionFileHandle& log,
     const auto& records = dataEnd.last;
     const auto& samples = logEnd.samples;
     const QString logName = log.fileName();
-    const bool inLine =
-        !records.empty() && !samples.empty() && samples[0].text == sampleOf(records[0]);
+    // A data file made just now says nothing of what the log should hold.
+    const bool inLine = dataMade || (!records.empty() && !samples.empty() &&
+                                     samples[0].text == sampleOf(records[0]));
     // Where one file holds no reading, the other must hold just one, after the log's headings.
     const bool behind =
         !inLine && !records.empty() &&

@@ -78,7 +78,7 @@ private:
                                                 const QStringList& created);
     std::optional<FileError> openOwn(SessionFileHandle& file, std::optional<Identity>& own);
     std::optional<FileError> continueFiles(SessionFileHandle& log, SessionFileHandle& data,
-                                           QDate today);
+                                           QDate today, bool dataMade);
     std::optional<FileError> writeLogHeader(SessionFileHandle& log, QDate today);
     std::optional<FileError> takeDataShape();
     FileError refusal(const QString& fileName, std::optional<int> line, const QString& reason);

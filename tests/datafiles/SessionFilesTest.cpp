@@ -291,8 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, ContinuingADataFileThatEnds, ::testing::Values
 struct ApartPair {
     const char* name;
     QByteArray log;
-    QByteArray data;
-    QByteArray logAfter; // after going on, before another reading
+    std::optional<QByteArray> data; // nullopt: no such file
+    QByteArray logAfter;            // after going on, before another reading
     QDate logDate;
 };
 void PrintTo(const ApartPair& p, std::ostream* out) {
@@ -316,6 +316,8 @@ const ApartPair apartPairs[] = {
     {"logAheadByItsDayHeaderToo",
      header15 + sampleA + sampleB + cp1251({"----- 16.12.2026 -----"}) + sample16,
      recordA + recordB, header15 + sampleA + sampleB, dec15},
+    // A data file gone says nothing of what the log should hold: the log is left as it is.
+    {"noDataFile", header15 + sampleA, {}, header15 + sampleA, dec15},
     // Two readings apart is no interrupted write: left as it is.
     {"twoApartIsLeft", header15 + sampleA, recordA + recordB + record16, header15 + sampleA, dec15},
 };
@@ -326,10 +328,11 @@ class LogOneReadingApart : public SessionFilesTest,
 TEST_P(LogOneReadingApart, isBroughtIntoLineWithTheDataFile) {
     const ApartPair& p = GetParam();
     ASSERT_TRUE(SessionRig::writeFile(base + ".txt", p.log));
-    ASSERT_TRUE(SessionRig::writeFile(base + ".grf", p.data));
+    if (p.data)
+        ASSERT_TRUE(SessionRig::writeFile(base + ".grf", *p.data));
     ASSERT_EQ(files.resume(base, dec16), std::nullopt);
     EXPECT_EQ(log(), p.logAfter);
-    EXPECT_EQ(data(), p.data);
+    EXPECT_EQ(data(), p.data.value_or(QByteArray()));
     EXPECT_EQ(files.logDate(), p.logDate);
     EXPECT_EQ(files.notes().size(), p.log == p.logAfter ? 0 : 1)
         << files.notes().join('\n').toStdString();
