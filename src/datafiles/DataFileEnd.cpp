@@ -54,8 +54,11 @@ bool parses(const TextFormats& f, const Line& line, int role) {
 // A line without its line end is what an interrupted write leaves only if it could be the start
 // of a date, a time or a value: made of their characters, and no longer than they are.
 bool couldBeCutShort(const TextFormats& f, const QString& text) {
-    const QStringList samples{f.dateText(QDate(2026, 12, 25)), f.timeText(QTime(1, 0, 0)),
-                              f.timeText(QTime(13, 0, 0)), TextFormats::valueText(-1234567890)};
+    // Every month's date: where the settings write the month by name, its letters too.
+    QStringList samples{f.timeText(QTime(1, 0, 0)), f.timeText(QTime(13, 0, 0)),
+                        TextFormats::valueText(-1234567890)};
+    for (int month = 1; month <= 12; ++month)
+        samples << f.dateText(QDate(2026, month, 25));
     QSet<QChar> allowed{u'/', u'-', u'+'};
     qsizetype longest = 0;
     for (const QString& sample : samples) {

@@ -439,7 +439,8 @@ TEST_F(VezhaRecordTest, continuingAFileThatDoesNotEndAsADataFileExitsTwoNamingTh
 }
 
 // A run killed between the data file's record and the log's sample leaves the log one reading
-// behind; the next run brings it into line, says so, and both files read the same readings.
+// behind, and one killed inside a record leaves a piece of it; the next run cuts off the piece,
+// brings the log into line, says both, and both files read the same readings.
 TEST_F(VezhaRecordTest, continuingAfterAKillBetweenTheTwoWritesMakesTheFilesAgree) {
     PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
     ASSERT_TRUE(sim.isRunning()) << sim.errorText();
@@ -453,10 +454,17 @@ TEST_F(VezhaRecordTest, continuingAfterAKillBetweenTheTwoWritesMakesTheFilesAgre
     ASSERT_EQ(file.write(log), log.size());
     file.close();
     ASSERT_EQ(session().logLines.size(), 4);
+    // And a kill inside the next record's write: its date cut short.
+    QFile data(base + ".grf");
+    ASSERT_TRUE(data.open(QIODevice::Append));
+    const QByteArray piece = formats.dateText(QDate(2026, 9, 16)).left(5).toLatin1();
+    ASSERT_EQ(data.write(piece), piece.size());
+    data.close();
 
     ASSERT_EQ(run({"--device", sim.devicePath(), "--count", "1", "--continue", base}), 0)
         << textOf(recorder.readAllStandardError());
-    EXPECT_TRUE(QString::fromLocal8Bit(recorder.readAllStandardOutput()).contains("доповнено"));
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("доповнено") && out.contains("обірваний запис")) << out.toStdString();
     const Session s = session();
     expectWholeAndAlike(s);
     EXPECT_EQ(s.data.records.size(), 3);
