@@ -101,6 +101,10 @@ std::optional<QString> ofText(const QString& systemText) {
         if (bare.compare(QLatin1String(k.text), Qt::CaseInsensitive) == 0)
             return QString::fromUtf16(k.ukrainian);
     }
+    // "execve: Permission denied", "Process failed to start: ...": the reason after the words.
+    const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
+    if (colon > 0)
+        return ofText(text.mid(colon + 2));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AlarmMonitor.h"
 #include "AlarmText.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,7 +96,7 @@ QString AlarmProgram::whyNotStarted() const {
         return QStringLiteral("це тека, а не програма");
     if (!file.isExecutable())
         return QStringLiteral("файл не виконуваний (chmod +x)");
-    return running_->errorString();
+    return SystemErrorText::inUkrainian(running_->errorString());
 }
 
 } // namespace vezha

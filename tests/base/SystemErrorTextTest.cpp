@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Errno, UkrainianReason,
 
 TEST(UkrainianReason, qtsOwnWordsForFilesAndPortsAreSaidInUkrainian) {
     for (const char* words : {"(The connection was lost.)", "(Unknown error.)", "Unknown error",
-                              "No such file or directory"}) {
+                              "No such file or directory", "execve: Permission denied"}) {
         const QString details = PortErrorText::details(OpenFailure{"/dev/ttyUSB0", words});
         EXPECT_FALSE(hasLatinLetters(details.section('\n', 1, 1))) << details.toStdString();
     }
