@@ -6,6 +6,7 @@
 #include "TextFormats.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace vezha {
 
