@@ -59,7 +59,8 @@ constexpr Known kKnown[] = {
 };
 #endif
 
-// Texts Qt words itself (its serial port and files), without their final full stop.
+// Texts Qt words itself (its serial port and files) and the C library's words that Windows
+// gives as well, without their final full stop.
 struct KnownText {
     const char* text;
     const char16_t* ukrainian;
@@ -71,6 +72,8 @@ constexpr KnownText kQtTexts[] = {
     {"Device not open", u"пристрій не відкрито"},
     {"Operation timed out", u"час очікування минув"},
     {"No space left on device", u"на диску немає місця"},
+    {"No such file or directory", u"немає такого файлу або теки"},
+    {"Permission denied", u"немає доступу"},
 };
 
 } // namespace

@@ -21,6 +21,8 @@ bool hasLatinLetters(const QString& text) {
     return text.contains(latin);
 }
 
+#ifndef Q_OS_WIN // errno values; Windows words its reasons by its own codes
+
 QString systemWords(int code) {
     return QString::fromStdString(std::system_category().message(code));
 }
@@ -45,6 +47,8 @@ TEST_P(UkrainianReason, replacesTheSystemsWordsInFileAndPortMessages) {
 INSTANTIATE_TEST_SUITE_P(Errno, UkrainianReason,
                          ::testing::Values(ENOENT, EACCES, EPERM, ENOSPC, EROFS, EISDIR, ENOTDIR,
                                            EBUSY, EIO, ENXIO, ELOOP, EEXIST));
+
+#endif
 
 TEST(UkrainianReason, qtsOwnWordsForFilesAndPortsAreSaidInUkrainian) {
     for (const char* words : {"(The connection was lost.)", "(Unknown error.)", "Unknown error",
