@@ -251,7 +251,7 @@ std::optional<FileError> SessionFiles::continueFiles(SessionFileHandle& log,
     if (dataEnd.error) {
         return refusal(dataName, dataEnd.error->line,
                        dataEnd.error->message +
-                           QStringLiteral(" (кінець файлу не такий, як у файлу даних Вежі)"));
+                           QStringLiteral(" (файл даних Вежі так не закінчується)"));
     }
     const bool logEmpty = log.size() == 0;
     LogEnd logEnd;
