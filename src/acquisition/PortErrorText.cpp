@@ -1,6 +1,7 @@
 #include "PortErrorText.h"
 
 #include "SerialDevice.h"
+#include "SystemErrorText.h"
 
 #include <QStringList>
 
@@ -14,7 +15,7 @@ QString details(const OpenFailure& failure) {
     QStringList lines;
     lines << QStringLiteral("Пристрій: %1").arg(failure.devicePath);
     if (!failure.reason.isEmpty())
-        lines << QStringLiteral("Причина: %1").arg(failure.reason);
+        lines << QStringLiteral("Причина: %1").arg(SystemErrorText::inUkrainian(failure.reason));
     if (failure.permissionDenied) {
         lines << QString()
               << QStringLiteral("Немає доступу до пристрою. Додайте користувача до групи dialout:")

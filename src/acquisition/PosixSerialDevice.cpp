@@ -1,5 +1,7 @@
 #include "PosixSerialDevice.h"
 
+#include "SystemErrorText.h"
+
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
@@ -33,7 +35,8 @@ namespace {
 constexpr int readWaitMs = 1;
 
 OpenFailure failureOf(const QString& devicePath, int error) {
-    OpenFailure failure{devicePath, QString::fromLocal8Bit(std::strerror(error))};
+    OpenFailure failure{devicePath, SystemErrorText::ofCode(error).value_or(
+                                        QString::fromLocal8Bit(std::strerror(error)))};
     failure.permissionDenied = error == EACCES || error == EPERM;
     failure.busy = error == EBUSY || error == EWOULDBLOCK;
     return failure;

@@ -1,5 +1,7 @@
 #include "WindowsSerialDevice.h"
 
+#include "SystemErrorText.h"
+
 #ifdef Q_OS_WIN
 
 #include <windows.h>
@@ -26,7 +28,8 @@ QString systemMessage(DWORD error) {
 }
 
 OpenFailure failureOf(const QString& devicePath, DWORD error) {
-    OpenFailure failure{devicePath, systemMessage(error)};
+    OpenFailure failure{devicePath,
+                        SystemErrorText::ofCode(int(error)).value_or(systemMessage(error))};
     // A port that another program has open is refused as "access denied" (or a sharing
     // violation); Windows has no per-user permission on COM ports to tell apart from that.
     failure.busy = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;

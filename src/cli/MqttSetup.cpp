@@ -3,6 +3,7 @@
 #include "MqttUrl.h"
 #include "ReadingPublisher.h"
 #include "RecordOptions.h"
+#include "SystemErrorText.h"
 
 #ifdef VEZHA_HAVE_MQTT
 #include "MqttPublisher.h"
@@ -45,7 +46,8 @@ MqttSetup::Outcome MqttSetup::make(const RecordOptions& options,
         QFile file(options.mqttPasswordFile);
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("не вдається прочитати файл пароля «%1»: %2")
-                            .arg(options.mqttPasswordFile, file.errorString()));
+                            .arg(options.mqttPasswordFile,
+                                 SystemErrorText::inUkrainian(file.errorString())));
         QByteArray line = file.readLine();
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);

@@ -3,6 +3,7 @@
 #include "ComPortNames.h"
 #include "DurationText.h"
 #include "OutputCommandLine.h"
+#include "SessionFileNames.h"
 
 #include <QCommandLineParser>
 
@@ -172,6 +173,8 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
             QStringLiteral("задано більше однієї базової назви: %1").arg(names.join(u' ')));
     if (names[0].isEmpty())
         return mistake(QStringLiteral("базова назва порожня"));
+    if (const auto problem = SessionFileNames::problem(names[0]))
+        return mistake(*problem);
     options.baseName = names[0];
     return {options, {}, 0};
 }

@@ -1,5 +1,7 @@
 #include "FileError.h"
 
+#include "SystemErrorText.h"
+
 #include <QDir>
 #include <QFile>
 #include <system_error>
@@ -35,56 +37,48 @@ bool nameTooLong(const QString& fileName) {
     return false;
 }
 
-enum class Known { NoSpace, NotFound, NameTooLong };
+QString notFound(FileError::Operation operation) {
+    // Writing creates the file: what is missing is its folder.
+    return operation == FileError::Operation::Write ? QStringLiteral("немає такої теки")
+                                                    : QStringLiteral("немає такого файлу");
+}
 
-struct KnownCode {
-    int code;
-    Known known;
-};
-
-// The system's codes of the reasons said in Ukrainian. Qt words some reasons itself and leaves
-// the others to the system library: a reason is compared with both wordings of each code.
-#ifdef Q_OS_WIN
-constexpr KnownCode kKnown[] = {{ERROR_DISK_FULL, Known::NoSpace},
-                                {ERROR_HANDLE_DISK_FULL, Known::NoSpace},
-                                {ERROR_FILE_NOT_FOUND, Known::NotFound},
-                                {ERROR_PATH_NOT_FOUND, Known::NotFound},
-                                {ERROR_FILENAME_EXCED_RANGE, Known::NameTooLong}};
-#else
-constexpr KnownCode kKnown[] = {{ENOSPC, Known::NoSpace},
-                                {EDQUOT, Known::NoSpace},
-                                {ENOENT, Known::NotFound},
-                                {ENAMETOOLONG, Known::NameTooLong}};
-#endif
-
-QString ukrainian(Known known, FileError::Operation operation) {
-    switch (known) {
-    case Known::NoSpace:
-        return QStringLiteral("на диску немає місця");
-    case Known::NotFound:
-        // Writing creates the file: what is missing is its folder.
-        return operation == FileError::Operation::Write ? QStringLiteral("немає такої теки")
-                                                        : QStringLiteral("немає такого файлу");
-    case Known::NameTooLong:
-        break;
-    }
-    return QStringLiteral("ім'я файлу задовге");
+bool isNotFound(const QString& reason, int code) {
+    return reason == qt_error_string(code).trimmed() ||
+           reason == QString::fromStdString(std::system_category().message(code)).trimmed();
 }
 
 QString inUkrainian(const QString& systemReason, FileError::Operation operation) {
     const QString reason = systemReason.trimmed();
-    for (const KnownCode& k : kKnown) {
-        if (reason == qt_error_string(k.code).trimmed() ||
-            reason == QString::fromStdString(std::system_category().message(k.code)).trimmed())
-            return ukrainian(k.known, operation);
-    }
-    return systemReason;
+#ifdef Q_OS_WIN
+    if (isNotFound(reason, ERROR_FILE_NOT_FOUND) || isNotFound(reason, ERROR_PATH_NOT_FOUND))
+        return notFound(operation);
+#else
+    if (isNotFound(reason, ENOENT))
+        return notFound(operation);
+#endif
+    return SystemErrorText::inUkrainian(systemReason);
 }
 
 } // namespace
 
+FileError FileError::ofCode(Operation operation, const QString& fileName, int systemCode) {
+#ifdef Q_OS_WIN
+    const bool missing = systemCode == ERROR_FILE_NOT_FOUND || systemCode == ERROR_PATH_NOT_FOUND;
+#else
+    const bool missing = systemCode == ENOENT;
+#endif
+    if (nameTooLong(fileName))
+        return of(operation, fileName, QString());
+    if (missing)
+        return FileError{fileName, notFound(operation), operation};
+    const auto known = SystemErrorText::ofCode(systemCode);
+    return FileError{
+        fileName, known.value_or(QStringLiteral("системна помилка %1").arg(systemCode)), operation};
+}
+
 FileError FileError::of(Operation operation, const QString& fileName, const QString& systemReason) {
-    const QString reason = nameTooLong(fileName) ? ukrainian(Known::NameTooLong, operation)
+    const QString reason = nameTooLong(fileName) ? QStringLiteral("ім'я файлу задовге")
                                                  : inUkrainian(systemReason, operation);
     return FileError{fileName, reason, operation};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace vezha {
 
@@ -11,6 +12,10 @@ QString log(const QString& baseName);  // base + ".txt"
 QString data(const QString& baseName); // base + ".grf"
 // base + " .txt" (with the space); "name.txt" gives "name .txt"
 QString savedList(const QString& baseName);
+// Why a base name names no file ("/", a name ending in a folder separator, nothing but spaces),
+// in a Ukrainian sentence; nullopt for a good one. Such a name would give files named only
+// ".txt" and ".grf": hidden, in a folder the user did not mean.
+std::optional<QString> problem(const QString& baseName);
 } // namespace SessionFileNames
 
 } // namespace vezha

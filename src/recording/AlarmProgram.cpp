@@ -2,6 +2,7 @@
 
 #include "AlarmMonitor.h"
 #include "AlarmText.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,7 +78,7 @@ void AlarmProgram::start(const Run& run) {
             return; // a crash is told by finished()
         QString why = problem(p_.program, p_.environment);
         if (why.isEmpty())
-            why = running_->errorString();
+            why = SystemErrorText::inUkrainian(running_->errorString());
         p_.report(QStringLiteral("програма сигналізації «%1» не запустилася: %2")
                       .arg(QDir::toNativeSeparators(p_.program), why));
         ended();

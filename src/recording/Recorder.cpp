@@ -45,8 +45,9 @@ Recorder::Recorder(Parts parts, QObject* parent)
     connect(loop_.get(), &ReadingLoop::readingSkipped, this,
             [this] { message(ReadingStatusText::readingSkipped()); });
     connect(step_.get(), &SessionRecorder::filesFailed, this, [this](const FileError& failure) {
-        message(failure.message() + QStringLiteral(" Запис у файли відновиться сам, щойно файл "
-                                                   "знову стане доступним."));
+        message(failure.message() + QLatin1Char(' ') + SessionFiles::inNeitherFileText() +
+                QStringLiteral(" Запис у файли відновиться сам, щойно файл "
+                               "знову стане доступним."));
     });
     connect(step_.get(), &SessionRecorder::filesRestored, this,
             [this] { message(QStringLiteral("Запис у файли відновлено")); });
@@ -111,7 +112,9 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                              : step_->create(base, today);
     if (failure) {
         loop_->stop();
-        return StartFailure{step_->files().shapeRefused() ? 2 : 1, failure->message()};
+        if (step_->files().shapeRefused())
+            return StartFailure{2, QStringLiteral("vezha-record: ") + step_->files().refusalText()};
+        return StartFailure{1, failure->message()};
     }
 
     started_ = p_.clock.steadyNow();
@@ -138,6 +141,8 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                      QDir::toNativeSeparators(
                          QFileInfo(SessionFileNames::data(base)).absoluteFilePath())));
     const SessionFiles& files = step_->files();
+    for (const QString& note : files.notes())
+        message(note);
     if (&files.formats() != &p_.formats) {
         const QDateTime now = p_.clock.now();
         message(

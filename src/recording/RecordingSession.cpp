@@ -46,10 +46,12 @@ RecordingSession::RecordingSession(Parts parts, QObject* parent)
     connect(&p_.loop, &ReadingLoop::recordDue, this, &RecordingSession::recordReading);
     // One report per run of failures: the interval may be 1 s, and boxes must not pile up.
     connect(recorder_.get(), &SessionRecorder::filesFailed, this, [this](const FileError& failure) {
-        p_.prompts.error(failure.message(),
-                         QStringLiteral("Показання й далі додаються до списку й графіка. Запис у "
-                                        "файли відновиться сам, щойно файл знову стане "
-                                        "доступним."));
+        p_.prompts.error(
+            failure.message(),
+            SessionFiles::inNeitherFileText() +
+                QStringLiteral(" Показання й далі додаються до списку й графіка. Запис у "
+                               "файли відновиться сам, щойно файл знову стане "
+                               "доступним."));
     });
     // A port that would not open switched reading off; the buttons stay as they were.
     connect(&p_.loop, &ReadingLoop::readingEnded, this, [this] { readingStarted_ = false; });
@@ -107,6 +109,15 @@ std::optional<QString> RecordingSession::chooseSessionName() {
     return name;
 }
 
+bool RecordingSession::acceptableName(const QString& name) {
+    const auto problem = SessionFileNames::problem(name);
+    if (problem) {
+        p_.prompts.error(QStringLiteral("Не вдалося розпочати сесію: %1").arg(*problem),
+                         QStringLiteral("Сесію не розпочато. Оберіть інше ім'я."));
+    }
+    return !problem;
+}
+
 bool RecordingSession::setUpSession(const QString& name) {
     const QDate today = p_.clock.now().date();
     const QString date = p_.formats.dateText(today);
@@ -136,7 +147,7 @@ void RecordingSession::dataPressed() {
         {
             const QScopedValueRollback dialogsOpen(settingUp_, true);
             const auto name = chooseSessionName();
-            ok = name && !name->isEmpty() && setUpSession(*name);
+            ok = name && !name->isEmpty() && acceptableName(*name) && setUpSession(*name);
         }
         if (!ok) {
             // No session, no reading: the window is as it was before the press.

@@ -90,6 +90,7 @@ signals:
 
 private:
     std::optional<QString> chooseSessionName();
+    bool acceptableName(const QString& name); // says why when it is not
     bool setUpSession(const QString& name);
     void setSaveControls(bool enabled);
     void setStopEnabled(bool enabled);

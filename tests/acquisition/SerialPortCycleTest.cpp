@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -171,7 +172,10 @@ TEST_P(SerialPortCycleTest, MissingDeviceFailsNamingItsPath) {
 
     EXPECT_EQ(PortErrorText::message("COM5"), QStringLiteral("Помилка відкриття порту COM5"));
     EXPECT_TRUE(PortErrorText::details(*failure).contains("/nonexistent"));
-    EXPECT_TRUE(PortErrorText::details(*failure).contains(failure->reason));
+    // The reason in Ukrainian, whichever device worded it.
+    const QString reason = PortErrorText::details(*failure).section('\n', 1, 1);
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Причина: ")));
+    EXPECT_FALSE(reason.contains(QRegularExpression("[A-Za-z]"))) << reason.toStdString();
 }
 
 TEST_P(SerialPortCycleTest, PortHeldByAnotherReaderIsBusy) {
@@ -233,7 +237,7 @@ TEST(PortErrorText, PermissionHintNamesTheDialoutGroup) {
     const OpenFailure failure{"/dev/ttyS0", "Permission denied", true, false};
     const QString details = PortErrorText::details(failure);
     EXPECT_TRUE(details.contains("/dev/ttyS0"));
-    EXPECT_TRUE(details.contains("Permission denied"));
+    EXPECT_TRUE(details.contains(QStringLiteral("Причина: немає доступу")));
     EXPECT_TRUE(details.contains("sudo usermod -aG dialout $USER"));
     EXPECT_FALSE(details.contains(QStringLiteral("зайнятий")));
 }

@@ -146,7 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "(980 °C)"},
         Mistake{"hysteresisNegative", {"--high", "1500", "--hysteresis", "-1", "a"}, "«-1»"},
         Mistake{"hysteresisWithoutLimit", {"--hysteresis", "10", "a"}, "--high або --low"},
-        Mistake{"onAlarmWithoutLimit", {"--on-alarm", "/bin/true", "a"}, "--high або --low"}),
+        Mistake{"onAlarmWithoutLimit", {"--on-alarm", "/bin/true", "a"}, "--high або --low"},
+        // Names that name no file would write hidden ".txt" and ".grf" where none was meant.
+        Mistake{"baseNameTheRoot", {"/"}, "це тека"},
+        Mistake{"baseNameAFolder", {"logs/"}, "«logs/» — це тека"},
+        Mistake{"baseNameOnlySpaces", {"   "}, "порожня"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

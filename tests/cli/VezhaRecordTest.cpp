@@ -32,6 +32,7 @@
 #include <random>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -331,6 +332,142 @@ TEST_F(VezhaRecordTest, aLinkInPlaceOfASessionFileIsNeitherFollowedNorReplaced) 
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(QFileInfo(base + ".txt").isSymLink());
     EXPECT_FALSE(QFileInfo::exists(base + ".grf"));
+}
+
+// A pipe under a session file's name: opening it for writing would wait for a reader for ever,
+// where no signal reaches. The recorder refuses it at once and leaves it as it is.
+struct PipeAtAName {
+    const char* name;
+    const char* suffix;
+    const char* how;
+};
+void PrintTo(const PipeAtAName& p, std::ostream* out) {
+    *out << p.name;
+}
+
+class PipeAtASessionName : public VezhaRecordTest,
+                           public ::testing::WithParamInterface<PipeAtAName> {};
+
+TEST_P(PipeAtASessionName, isRefusedAtOnceAndLeftAsItIs) {
+    const PipeAtAName& p = GetParam();
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString pipe = base + p.suffix;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+
+    start({"--device", sim.devicePath(), "--count", "1", p.how, base});
+    if (!recorder.waitForFinished(10'000)) {
+        // Hung in the open: a signal must still end it.
+        EXPECT_EQ(stopWith(SIGTERM), 0);
+        FAIL() << "waited on the pipe";
+    }
+    EXPECT_EQ(recorder.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains(QFileInfo(pipe).fileName()) && error.contains("не звичайний файл"))
+        << error;
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, PipeAtASessionName,
+    ::testing::Values(PipeAtAName{"atTheDataFileContinuing", ".grf", "--continue"},
+                      PipeAtAName{"atTheDataFileOverwriting", ".grf", "--overwrite"},
+                      PipeAtAName{"atTheLogContinuing", ".txt", "--continue"},
+                      PipeAtAName{"atTheLogOverwriting", ".txt", "--overwrite"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A link put under the data file's name while recording (the file itself moved aside): nothing is
+// written through it, the recorder says so once, and both files take the readings again once the
+// session's own file is back under its name. Both miss the same readings meanwhile.
+TEST_F(VezhaRecordTest, aLinkSwappedInWhileRecordingIsNotWrittenThrough) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString target = dir.file("target");
+    const QByteArray untouched = "not a session file\r\n";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(untouched) == untouched.size());
+    }
+    start({"--device", sim.devicePath(), base});
+    ASSERT_TRUE(waitUntil([&] { return records() >= 2; }));
+    QString out;
+    const auto saysSoon = [&](const QString& text) {
+        return waitUntil([&] {
+            recorder.waitForReadyRead(100);
+            out += QString::fromLocal8Bit(recorder.readAllStandardOutput());
+            return out.contains(text);
+        });
+    };
+
+    ASSERT_TRUE(QFile::rename(base + ".grf", dir.file("aside")));
+    ASSERT_TRUE(QFile::link(target, base + ".grf"));
+    ASSERT_TRUE(saysSoon(QStringLiteral("символьне посилання"))) << out.toStdString();
+    ASSERT_TRUE(QFile::remove(base + ".grf"));
+    ASSERT_TRUE(QFile::rename(dir.file("aside"), base + ".grf"));
+    ASSERT_TRUE(saysSoon(QStringLiteral("Запис у файли відновлено"))) << out.toStdString();
+    const qsizetype back = records();
+    ASSERT_TRUE(waitUntil([&] { return records() >= back + 1; }));
+    EXPECT_EQ(stopWith(SIGTERM), 0);
+
+    EXPECT_EQ(bytesOf(target), untouched);
+    expectWholeAndAlike(session());
+    out += QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_EQ(out.count(QStringLiteral("символьне посилання")), 1) << out.toStdString();
+}
+
+// A data file whose end is not a data file's is not continued: both files stay byte for byte,
+// and the refusal names the file and the line.
+TEST_F(VezhaRecordTest, continuingAFileThatDoesNotEndAsADataFileExitsTwoNamingTheLine) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    ASSERT_EQ(run({"--device", sim.devicePath(), "--count", "2", base}), 0)
+        << textOf(recorder.readAllStandardError());
+    QFile data(base + ".grf");
+    ASSERT_TRUE(data.open(QIODevice::Append));
+    ASSERT_EQ(data.write("notes of the night\r\n"), 20);
+    data.close();
+    const QByteArray logBefore = bytesOf(base + ".txt");
+    const QByteArray dataBefore = bytesOf(base + ".grf");
+
+    EXPECT_EQ(run({"--device", sim.devicePath(), "--count", "1", "--continue", base}), 2);
+    const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(base + ".grf") + ":7: ")) << error;
+    EXPECT_EQ(bytesOf(base + ".txt"), logBefore);
+    EXPECT_EQ(bytesOf(base + ".grf"), dataBefore);
+}
+
+// A run killed between the data file's record and the log's sample leaves the log one reading
+// behind, and one killed inside a record leaves a piece of it; the next run cuts off the piece,
+// brings the log into line, says both, and both files read the same readings.
+TEST_F(VezhaRecordTest, continuingAfterAKillBetweenTheTwoWritesMakesTheFilesAgree) {
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    ASSERT_EQ(run({"--device", sim.devicePath(), "--count", "2", base}), 0)
+        << textOf(recorder.readAllStandardError());
+    // What the kill leaves: the last sample line never reached the log.
+    QByteArray log = bytesOf(base + ".txt");
+    log.chop(log.size() - log.lastIndexOf("\r\n", log.size() - 3) - 2);
+    QFile file(base + ".txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(log), log.size());
+    file.close();
+    ASSERT_EQ(session().logLines.size(), 4);
+    // And a kill inside the next record's write: its date cut short.
+    QFile data(base + ".grf");
+    ASSERT_TRUE(data.open(QIODevice::Append));
+    const QByteArray piece = formats.dateText(QDate(2026, 9, 16)).left(5).toLatin1();
+    ASSERT_EQ(data.write(piece), piece.size());
+    data.close();
+
+    ASSERT_EQ(run({"--device", sim.devicePath(), "--count", "1", "--continue", base}), 0)
+        << textOf(recorder.readAllStandardError());
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("доповнено") && out.contains("обірваний запис")) << out.toStdString();
+    const Session s = session();
+    expectWholeAndAlike(s);
+    EXPECT_EQ(s.data.records.size(), 3);
 }
 
 // A start that fails for want of space takes back the files it made, so the next start, with

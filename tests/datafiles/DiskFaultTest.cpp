@@ -5,6 +5,7 @@
 #include "Cp1251TextFile.h"
 #include "QtPrinters.h"
 #include "ReferenceDataFileReader.h"
+#include "SessionFiles.h"
 #include "SessionRig.h"
 #include "SmallDisk.h"
 #include "WholeFile.h"
@@ -29,10 +30,6 @@ using namespace vezha;
 
 namespace {
 
-QString reasonFor(int error) {
-    return QString::fromStdString(std::system_category().message(error));
-}
-
 // A file's lines, decoded apart from the code under test.
 QStringList linesOf(const QString& path) {
     QString text = vezha::Cp1251Codec::decode(SessionRig::bytesOf(path));
@@ -51,7 +48,7 @@ struct Fault {
     bool dataFile; // the data file, else the session log
     std::function<bool(const QString&)> make;
     std::function<bool(const QString&)> undo;
-    int reason;              // errno the operating system reports
+    const char* reason;      // as the user is told it
     bool rootCanWriteAnyway; // permissions do not stop root
 };
 
@@ -84,7 +81,6 @@ TEST_P(SessionFileFault, isReportedOnceWhileListAndGraphGoOnAndRecordingResumes)
     if (f.rootCanWriteAnyway && geteuid() == 0)
         GTEST_SKIP() << "runs as root, whom file permissions do not stop";
     const QString broken = base() + (f.dataFile ? ".grf" : ".txt");
-    const QString healthy = base() + (f.dataFile ? ".txt" : ".grf");
 
     ASSERT_TRUE(rig.start(base()));
     rig.tick(1001);
@@ -95,7 +91,7 @@ TEST_P(SessionFileFault, isReportedOnceWhileListAndGraphGoOnAndRecordingResumes)
     ASSERT_EQ(rig.errors(), 1);
     EXPECT_EQ(rig.prompts.asked.last(),
               QStringLiteral("error:Не вдалося записати файл «%1»: %2")
-                  .arg(QDir::toNativeSeparators(broken), reasonFor(f.reason)));
+                  .arg(QDir::toNativeSeparators(broken), QString::fromUtf8(f.reason)));
     EXPECT_EQ(rig.display.count(), 3 + 4);
     EXPECT_EQ(rig.graph.count(), 4);
 
@@ -103,28 +99,27 @@ TEST_P(SessionFileFault, isReportedOnceWhileListAndGraphGoOnAndRecordingResumes)
     rig.tick(1005);
     EXPECT_EQ(rig.errors(), 1);
 
-    // The other file missed nothing; the broken one has no trace of the readings of the fault.
-    const QStringList samples{"10:00:01   -   1001", "10:00:02   -   1002", "10:00:03   -   1003",
-                              "10:00:04   -   1004", "10:00:05   -   1005"};
-    QStringList all;
-    for (int i = 1; i <= 5; ++i)
-        all << dataRecord(QStringLiteral("10:00:0%1").arg(i), 1000 + i);
-    const QStringList healthyLines = linesOf(healthy);
-    EXPECT_EQ(f.dataFile ? healthyLines.mid(3) : healthyLines, f.dataFile ? samples : all);
-    const QStringList brokenLines = linesOf(broken);
-    const QStringList afterFault = f.dataFile ? all.mid(12) : samples.mid(4);
-    ASSERT_GE(brokenLines.size(), afterFault.size());
-    EXPECT_EQ(brokenLines.mid(brokenLines.size() - afterFault.size()), afterFault);
-    EXPECT_FALSE(brokenLines.join('\n').contains("1002"));
+    // A reading goes into both files or into neither: the readings of the fault are in neither.
+    const QStringList samples{"10:00:01   -   1001", "10:00:05   -   1005"};
+    const QStringList records = dataRecord("10:00:01", 1001) + dataRecord("10:00:05", 1005);
+    const QStringList log = linesOf(base() + ".txt");
+    const QStringList data = linesOf(base() + ".grf");
+    EXPECT_EQ(f.dataFile ? log.mid(3) : log.mid(log.size() - 1),
+              f.dataFile ? samples : samples.mid(1));
+    EXPECT_EQ(f.dataFile ? data.mid(data.size() - 3) : data, f.dataFile ? records.mid(3) : records);
+    for (const QString& text : {"1002", "1003", "1004"}) {
+        EXPECT_FALSE(log.join('\n').contains(text));
+        EXPECT_FALSE(data.join('\n').contains(text));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DiskFault, SessionFileFault,
                          ::testing::Values(Fault{"dataFileBecomesAFolder", true, replaceByFolder,
-                                                 removeFolder, EISDIR, false},
+                                                 removeFolder, "це тека, а не файл", false},
                                            Fault{"logBecomesAFolder", false, replaceByFolder,
-                                                 removeFolder, EISDIR, false},
+                                                 removeFolder, "це тека, а не файл", false},
                                            Fault{"dataFileMadeReadOnly", true, makeReadOnly,
-                                                 makeWritable, EACCES, true}),
+                                                 makeWritable, "немає доступу", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The log is the one that carries the day headers: while it cannot be written the list must not
@@ -275,6 +270,48 @@ TEST_F(FullDisk, saveAsOverAnExistingListIsReportedAndLeavesItAsItWas) {
                   .arg(small.file("list .txt")));
     EXPECT_EQ(SessionRig::bytesOf(small.file("list .txt")), old);
     EXPECT_EQ(small.files(), QStringList{"list .txt"});
+}
+
+} // namespace
+
+namespace {
+
+// The disk fills and frees again five times over a night: every reading is in both files or in
+// neither, so the log and the data file hold the same readings afterwards.
+TEST_F(FullDisk, fiveEpisodesLeaveTheLogAndTheDataFileWithTheSameReadings) {
+    SessionRig rig;
+    const QString base = disk + "/run";
+    ASSERT_TRUE(rig.start(base));
+    int value = 0;
+    for (int episode = 1; episode <= 5; ++episode) {
+        ASSERT_TRUE(fill(disk + "/filler"));
+        while (rig.errors() < episode && value < 20'000)
+            rig.tick(++value);
+        ASSERT_EQ(rig.errors(), episode) << "the disk never refused a reading";
+        EXPECT_TRUE(rig.prompts.errorDetails.last().contains(SessionFiles::inNeitherFileText()));
+        rig.tick(++value);
+        ASSERT_TRUE(QFile::remove(disk + "/filler"));
+        rig.tick(++value);
+    }
+    EXPECT_EQ(rig.graph.count(), value);
+
+    const QRegularExpression sample(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d   -   (\\d+)$"));
+    QList<qint32> logged;
+    for (const QString& line : linesOf(base + ".txt").mid(3)) {
+        const auto match = sample.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line;
+        logged << match.captured(1).toInt();
+    }
+    const auto file = Cp1251TextFile::read(base + ".grf");
+    ASSERT_FALSE(file.error);
+    const DataFileContent content = ReferenceDataFileReader(rig.formats).read(file.lines);
+    ASSERT_FALSE(content.error) << content.error->line << ": " << content.error->message;
+    QList<qint32> recorded;
+    for (const auto& record : content.records)
+        recorded << record.value;
+    EXPECT_EQ(logged, recorded);
+    EXPECT_LT(recorded.size(), value - 5); // each episode lost its readings, in both files
+    EXPECT_EQ(recorded.last(), value);
 }
 
 } // namespace

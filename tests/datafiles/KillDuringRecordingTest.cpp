@@ -1,17 +1,20 @@
 // A session killed outright in the middle of recording (power cut, task killed): both files keep
-// every reading the session had finished, and the data file opens again.
+// every reading the session had finished, the data file opens again, and going on with the
+// session makes the two files agree again.
 //
-// A record step writes the log first and the data file second, each in one append, so a kill
+// A record step writes the data file first and the log second, each in one append, so a kill
 // can land between the two or inside either: what holds afterwards, with N the last reading the
 // helper announced (both files written), is
-//   - the log holds the samples 1..N or 1..N+1, each whole, perhaps followed by a piece of N+1's;
-//   - the data file holds the records 1..N or 1..N+1 (never more than the log), perhaps followed
-//     by a piece of record N+1; it reads back with every whole record, and the only error
-//     allowed is the one for that last, incomplete record.
+//   - the data file holds the records 1..N or 1..N+1, perhaps followed by a piece of record N+1;
+//     it reads back with every whole record, and the only error allowed is the one for that
+//     last, incomplete record;
+//   - the log holds the samples 1..N or 1..N+1 (never more than the data file), each whole,
+//     perhaps followed by a piece of N+1's.
 
 #include "Cp1251TextFile.h"
 #include "QtPrinters.h"
 #include "ReferenceDataFileReader.h"
+#include "SessionFiles.h"
 #include "SessionRig.h"
 
 #include "Cp1251Codec.h"
@@ -89,7 +92,7 @@ TEST_P(KilledWhileRecording, keepsEveryAnnouncedReadingAndTheDataFileOpensAgain)
     for (qsizetype i = 0; i < records; ++i)
         ASSERT_EQ(content.records[i].value, i + 1);
     EXPECT_TRUE(records == n || records == n + 1) << records << " records, " << n << " announced";
-    EXPECT_LE(records, samples);
+    EXPECT_LE(samples, records);
     if (content.error) {
         EXPECT_GT(content.error->line, 3 * records) << content.error->message;
     }
@@ -99,6 +102,28 @@ TEST_P(KilledWhileRecording, keepsEveryAnnouncedReadingAndTheDataFileOpensAgain)
     rig.session.openDataFile();
     EXPECT_EQ(rig.graph.count(), records);
     EXPECT_EQ(rig.errors(), content.error ? 1 : 0);
+
+    // Going on: the piece of a record is cut off, the log takes the reading it lacks, and both
+    // files hold the readings 1..R.
+    SessionFiles files(rig.formats);
+    ASSERT_EQ(files.resume(base, QDate::currentDate()), std::nullopt);
+    const QStringList logAfter = vezha::Cp1251Codec::decode(SessionRig::bytesOf(base + ".txt"))
+                                     .split(QStringLiteral("\r\n"))
+                                     .mid(3);
+    QList<qint64> logged;
+    for (const QString& line : logAfter) {
+        const auto match = sample.match(line);
+        if (match.hasMatch())
+            logged << match.captured(1).toLongLong();
+    }
+    QList<qint64> expected;
+    for (qint64 i = 1; i <= records; ++i)
+        expected << i;
+    EXPECT_EQ(logged, expected);
+    const auto after = Cp1251TextFile::read(base + ".grf");
+    const DataFileContent contentAfter = ReferenceDataFileReader(rig.formats).read(after.lines);
+    EXPECT_FALSE(contentAfter.error);
+    EXPECT_EQ(contentAfter.records.size(), records);
 }
 
 // Early, in the middle and late in a run, so the kill lands at different points of a step.

@@ -61,7 +61,9 @@ const Leftover leftovers[] = {
      cp1251({"notes", "----- 16.12.2026 -----"}) + sample16, record16},
     {"piecesOfAnInterruptedReadingAreEndedOrCutOff", header15 + "23:59",
      record15 + "15.12.2026\r\n00:0",
-     header15 + "23:59\r\n" + cp1251({"----- 16.12.2026 -----"}) + sample16, record15 + record16},
+     // The log's piece is the start of the sample it lacks: the sample takes its place.
+     header15 + cp1251({"23:59:59   -   1000", "----- 16.12.2026 -----"}) + sample16,
+     record15 + record16},
     {"aMissingLogIsCreatedBesideAnExistingDataFile",
      {},
      record15,
@@ -186,5 +188,157 @@ TEST_F(SessionFilesTest, theLogsLastDayHeaderIsFoundFarFromItsEnd) {
     ASSERT_EQ(files.append(dec15, "15.12.2026", "23:59:59", "1001"), std::nullopt);
     EXPECT_EQ(log(), before + cp1251({"23:59:59   -   1001"}));
 }
+
+} // namespace
+
+namespace {
+
+// What an earlier run's data file ends in, and what --continue must make of it: refused (the
+// files exactly as they were, and the line named), or continued after `kept`, the bytes that
+// stay: all of them, or all but a record cut short.
+struct DataFileEnding {
+    const char* name;
+    QByteArray data;
+    enum Verdict { Continued, Refused, EitherKeepingAll } verdict;
+    QByteArray kept; // when continued
+    int line = 0;    // when refused; 0: any
+};
+void PrintTo(const DataFileEnding& e, std::ostream* out) {
+    *out << e.name;
+}
+
+const QByteArray twoRecords =
+    cp1251({"15.12.2026", "23:59:58", "999", "15.12.2026", "23:59:59", "1000"});
+
+QByteArray randomBytes() {
+    QByteArray bytes(4096, Qt::Uninitialized);
+    std::uint32_t x = 12345;
+    for (char& c : bytes) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    return bytes;
+}
+
+const DataFileEnding endings[] = {
+    {"empty", "", DataFileEnding::Continued, ""},
+    {"wholeRecords", twoRecords, DataFileEnding::Continued, twoRecords},
+    {"cutInItsDate", twoRecords + "15.1", DataFileEnding::Continued, twoRecords},
+    {"cutAfterItsDate", twoRecords + "16.12.2026\r\n", DataFileEnding::Continued, twoRecords},
+    {"cutInItsTime", twoRecords + "16.12.2026\r\n00:0", DataFileEnding::Continued, twoRecords},
+    {"cutAfterItsTime", twoRecords + "16.12.2026\r\n00:00:01\r\n", DataFileEnding::Continued,
+     twoRecords},
+    {"cutInItsValue", twoRecords + "16.12.2026\r\n00:00:01\r\n10", DataFileEnding::Continued,
+     twoRecords},
+    // The LF after the last CR never came: the line is whole, and gets its LF.
+    {"lastLineEndedByALoneCr", twoRecords.chopped(1), DataFileEnding::Continued, twoRecords},
+    {"junkFirstLine", "hello\r\n" + twoRecords, DataFileEnding::Refused, {}, 1},
+    {"junkLastLine", twoRecords + "junk\r\n", DataFileEnding::Refused, {}, 7},
+    {"junkLastLineWithoutLineEnd", twoRecords + "junk", DataFileEnding::Refused, {}, 7},
+    {"aValueWhereADateBelongs", twoRecords + "1000\r\n", DataFileEnding::Refused, {}, 7},
+    {"helloAlone", "hello", DataFileEnding::Refused, {}, 1},
+    {"noLineEndAtAll", QByteArray(200'000, '7'), DataFileEnding::Refused, {}, 1},
+    {"nulBytes", QByteArray(1 << 20, '\0'), DataFileEnding::Refused, {}, 1},
+    {"randomBytes", randomBytes(), DataFileEnding::Refused, {}, 0},
+    {"utf8Text", QByteArray("Звіт за грудень\nусе гаразд\n"), DataFileEnding::Refused, {}, 1},
+    {"loneCrLineEnds",
+     QByteArray("15.12.2026\r23:59:55\r995\r15.12.2026\r23:59:56\r996\r15.12.2026\r23:59:57\r997\r"
+                "15.12.2026\r23:59:58\r998\r15.12.2026\r23:59:59\r999\r"),
+     DataFileEnding::EitherKeepingAll,
+     {}},
+};
+
+class ContinuingADataFileThatEnds : public SessionFilesTest,
+                                    public ::testing::WithParamInterface<DataFileEnding> {};
+
+TEST_P(ContinuingADataFileThatEnds, takesAwayNothingButARecordCutShort) {
+    const DataFileEnding& e = GetParam();
+    ASSERT_TRUE(SessionRig::writeFile(base + ".txt", header15));
+    ASSERT_TRUE(SessionRig::writeFile(base + ".grf", e.data));
+
+    const auto failure = files.resume(base, dec16);
+    if (failure) {
+        ASSERT_NE(e.verdict, DataFileEnding::Continued) << failure->message().toStdString();
+        EXPECT_TRUE(files.shapeRefused());
+        EXPECT_EQ(data(), e.data);
+        EXPECT_EQ(log(), header15);
+        const QString said = files.refusalText();
+        const QString place = QDir::toNativeSeparators(base + ".grf") + ':';
+        EXPECT_TRUE(said.startsWith(place)) << said.toStdString();
+        if (e.line > 0) {
+            EXPECT_TRUE(said.startsWith(place + QString::number(e.line) + ": "))
+                << said.toStdString();
+        }
+        return;
+    }
+    ASSERT_NE(e.verdict, DataFileEnding::Refused) << "continued";
+    ASSERT_EQ(files.append(dec16, "16.12.2026", "00:00:05", "1001"), std::nullopt);
+    const QByteArray kept = e.verdict == DataFileEnding::Continued ? e.kept : e.data;
+    EXPECT_EQ(data().left(kept.size()), kept);
+    EXPECT_EQ(data().mid(kept.size()).right(record16.size()), record16);
+    if (e.verdict == DataFileEnding::Continued)
+        EXPECT_EQ(data(), kept + record16);
+    // A record taken away is named.
+    const bool cut = kept.size() < e.data.size();
+    EXPECT_EQ(files.notes().join('\n').contains(QStringLiteral("обірваний запис")), cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ContinuingADataFileThatEnds, ::testing::ValuesIn(endings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run stopped between the two writes of a reading leaves the log one reading apart from the
+// data file; going on brings the log into line with the data file, and says so.
+struct ApartPair {
+    const char* name;
+    QByteArray log;
+    std::optional<QByteArray> data; // nullopt: no such file
+    QByteArray logAfter;            // after going on, before another reading
+    QDate logDate;
+};
+void PrintTo(const ApartPair& p, std::ostream* out) {
+    *out << p.name;
+}
+
+const QByteArray recordA = cp1251({"15.12.2026", "23:59:58", "999"});
+const QByteArray recordB = cp1251({"15.12.2026", "23:59:59", "1000"});
+const QByteArray sampleA = cp1251({"23:59:58   -   999"});
+const QByteArray sampleB = cp1251({"23:59:59   -   1000"});
+const QDate dec15(2026, 12, 15);
+
+const ApartPair apartPairs[] = {
+    {"inLine", header15 + sampleA + sampleB, recordA + recordB, header15 + sampleA + sampleB,
+     dec15},
+    {"logBehind", header15 + sampleA, recordA + recordB, header15 + sampleA + sampleB, dec15},
+    {"logBehindAtTheFirstReading", header15, recordA, header15 + sampleA, dec15},
+    {"logBehindAcrossMidnight", header15 + sampleA + sampleB, recordA + recordB + record16,
+     header15 + sampleA + sampleB + cp1251({"----- 16.12.2026 -----"}) + sample16, dec16},
+    {"logAhead", header15 + sampleA + sampleB, recordA, header15 + sampleA, dec15},
+    {"logAheadByItsDayHeaderToo",
+     header15 + sampleA + sampleB + cp1251({"----- 16.12.2026 -----"}) + sample16,
+     recordA + recordB, header15 + sampleA + sampleB, dec15},
+    // A data file gone says nothing of what the log should hold: the log is left as it is.
+    {"noDataFile", header15 + sampleA, {}, header15 + sampleA, dec15},
+    // Two readings apart is no interrupted write: left as it is.
+    {"twoApartIsLeft", header15 + sampleA, recordA + recordB + record16, header15 + sampleA, dec15},
+};
+
+class LogOneReadingApart : public SessionFilesTest,
+                           public ::testing::WithParamInterface<ApartPair> {};
+
+TEST_P(LogOneReadingApart, isBroughtIntoLineWithTheDataFile) {
+    const ApartPair& p = GetParam();
+    ASSERT_TRUE(SessionRig::writeFile(base + ".txt", p.log));
+    if (p.data)
+        ASSERT_TRUE(SessionRig::writeFile(base + ".grf", *p.data));
+    ASSERT_EQ(files.resume(base, dec16), std::nullopt);
+    EXPECT_EQ(log(), p.logAfter);
+    EXPECT_EQ(data(), p.data.value_or(QByteArray()));
+    EXPECT_EQ(files.logDate(), p.logDate);
+    EXPECT_EQ(files.notes().size(), p.log == p.logAfter ? 0 : 1)
+        << files.notes().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LogOneReadingApart, ::testing::ValuesIn(apartPairs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -243,6 +243,21 @@ TEST_F(RecordingSessionTest, aLinkInPlaceOfASessionFileIsNotFollowedAndNothingSt
     EXPECT_FALSE(QFile::exists(base() + ".txt")); // made by the failed set-up, and taken back
 }
 
+// Names that name no file would make hidden ".txt" and ".grf" files where none was meant: the
+// set-up says why, and nothing is made or started.
+TEST_F(RecordingSessionTest, aNameThatNamesNoFileIsRefusedAndNothingStarts) {
+    for (const QString& name : {QStringLiteral("/"), dir.path() + "/", QStringLiteral("   ")}) {
+        prompts.saveAnswers.enqueue(name);
+        session.dataPressed();
+        EXPECT_TRUE(prompts.asked.last().startsWith("error:Не вдалося розпочати сесію: "))
+            << prompts.asked.last();
+        EXPECT_FALSE(loop.Timer3.isActive());
+        EXPECT_TRUE(session.baseName().isEmpty());
+    }
+    EXPECT_EQ(prompts.count("error:"), 3);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 TEST_F(RecordingSessionTest, aFailingRecordStepIsReportedOncePerRunOfFailuresAndResumes) {
     const QString folder = dir.filePath("session");
     ASSERT_TRUE(QDir().mkpath(folder));

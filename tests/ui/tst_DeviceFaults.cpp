@@ -431,18 +431,20 @@ void TestDeviceFaults::recordingGoesOnWhileTheWriteErrorBoxIsOpen() {
     QVERIFY2(openBoxes().first()->text().contains(QStringLiteral("Не вдалося записати файл")),
              qPrintable(openBoxes().first()->text()));
 
-    // With the box still open, readings keep coming into the list, the graph and the data file.
+    // With the box still open, readings keep coming into the list and the graph; a reading goes
+    // into both files or into neither, so the data file waits with the log.
     const qsizetype listBefore = rig.samples().size();
     const int graphBefore = rig.app->graph().count();
     const qsizetype dataBefore = dataRecords();
     QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= listBefore + 2, 6000);
     QVERIFY(rig.app->graph().count() >= graphBefore + 2);
-    QVERIFY(dataRecords() >= dataBefore + 2);
+    QCOMPARE(dataRecords(), dataBefore);
     QCOMPARE(openBoxes().size(), 1);
 
-    // The log takes readings again as soon as it can be written, the box still open.
+    // Both files take readings again as soon as the log can be written, the box still open.
     QVERIFY(QDir().rmdir(log));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).isFile() && logSamples() >= 1, 6000);
+    QVERIFY(dataRecords() > dataBefore);
     QCOMPARE(openBoxes().size(), 1);
     QCOMPARE(asked.count("error:"), 1);
     QVERIFY(rig.app->loop().isReading());

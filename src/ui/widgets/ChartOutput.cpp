@@ -1,6 +1,7 @@
 #include "ChartOutput.h"
 
 #include "ChartPicture.h"
+#include "SystemErrorText.h"
 #include "WholeFile.h"
 
 #include <QFileInfo>
@@ -37,7 +38,7 @@ std::optional<vezha::FileError> saveImage(SeriesChart& chart, const QString& fil
     } else {
         QImageWriter png(&file.device(), "png");
         if (!png.write(ChartPicture::image(chart, title, footer)))
-            return file.fail(png.errorString());
+            return file.fail(vezha::SystemErrorText::inUkrainian(png.errorString()));
     }
     return file.commit();
 }
