@@ -23,8 +23,6 @@ class VezhaRecordContinue : public testing::TestWithParam<Fixture> {};
 
 TEST_P(VezhaRecordContinue, goesOnWithASoundFileOnlyAndNeverShortensItMoreThanACutRecord) {
     const Fixture& f = GetParam();
-    if (f.continuePending)
-        GTEST_SKIP() << f.continuePending;
     TempDir dir;
     const QString base = dir.file("night");
     {
@@ -51,8 +49,7 @@ TEST_P(VezhaRecordContinue, goesOnWithASoundFileOnlyAndNeverShortensItMoreThanAC
 
     if (f.line != 0 && !f.kept) { // damaged
         EXPECT_EQ(recorder.exitCode(), 2) << said.toStdString();
-        EXPECT_TRUE(said.contains(QStringLiteral("рядок %1").arg(f.line), Qt::CaseInsensitive))
-            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral(".grf:%1: ").arg(f.line))) << said.toStdString();
         EXPECT_EQ(after, f.bytes);
         return;
     }
@@ -64,7 +61,8 @@ TEST_P(VezhaRecordContinue, goesOnWithASoundFileOnlyAndNeverShortensItMoreThanAC
     const vezha::TextFormats formats({"dd.MM.yy", ".", "HH:mm:ss", ":", {}, {}}, rule);
     const vezha::LoadedDataFile loaded = vezha::DataFileLoader(formats).load(after);
     EXPECT_FALSE(loaded.error.has_value()) << loaded.error->message;
-    EXPECT_EQ(qsizetype(loaded.readings.readings.size()), f.records + 1);
+    const vezha::LoadedDataFile before = vezha::DataFileLoader(formats).load(kept);
+    EXPECT_EQ(loaded.readings.readings.size(), before.readings.readings.size() + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VezhaRecordContinue, testing::ValuesIn(all),

@@ -33,15 +33,11 @@ struct Fixture {
     // What going on with the session leaves of the file before its next record: the file as it
     // is unless a record cut short at its end is to go.
     std::optional<QByteArray> kept = std::nullopt;
-    const char* continuePending = nullptr; // the behaviour expected, not yet there
 };
 
 inline void PrintTo(const Fixture& f, std::ostream* os) {
     *os << f.name;
 }
-
-inline const char* const kRefusesDamage =
-    "going on with a session refuses a data file damaged at either end, changing nothing";
 
 inline const std::vector<Fixture> all = {
     {.name = "crLf", .bytes = record(1) + record(2) + record(3), .records = 3},
@@ -53,41 +49,31 @@ inline const std::vector<Fixture> all = {
     {.name = "noLineEndAtTheEnd",
      .bytes = record(1) + record(2) + record(3).chopped(2),
      .records = 3,
-     .continuePending = "going on with a session keeps a last record that lacks only its line end"},
+     // Its value may have been cut with its line end: going on takes the record away.
+     .kept = record(1) + record(2)},
     {.name = "empty", .bytes = {}},
-    {.name = "nulBytes",
-     .bytes = QByteArray(4096, '\0'),
-     .line = 1,
-     .reason = "рядок задовгий",
-     .continuePending = kRefusesDamage},
+    {.name = "nulBytes", .bytes = QByteArray(4096, '\0'), .line = 1, .reason = "рядок задовгий"},
     {.name = "nulInAValue",
      .bytes = record(1) + QByteArray("15.12.26\r\n10:00:02\r\n10\0002\r\n", 24) + record(3),
      .records = 1,
      .line = 6,
-     .reason = "нульовий байт",
-     .continuePending = kRefusesDamage},
-    {.name = "randomBytes", .bytes = randomBytes(), .line = 1, .continuePending = kRefusesDamage},
-    {.name = "utf8Text",
-     .bytes = "Температура печі\nгаразд\n",
-     .line = 1,
-     .continuePending = kRefusesDamage},
+     .reason = "нульовий байт"},
+    {.name = "randomBytes", .bytes = randomBytes(), .line = 1},
+    {.name = "utf8Text", .bytes = "Температура печі\nгаразд\n", .line = 1},
     {.name = "junkLineFirst",
      .bytes = "hello\r\n" + record(1) + record(2),
      .line = 1,
-     .reason = "hello",
-     .continuePending = kRefusesDamage},
+     .reason = "hello"},
     {.name = "junkLineInTheMiddle",
      .bytes = record(1) + "hello\r\n" + record(2),
      .records = 1,
      .line = 4,
-     .reason = "hello",
-     .continuePending = kRefusesDamage},
+     .reason = "hello"},
     {.name = "junkLineLast",
      .bytes = record(1) + record(2) + "hello\r\n",
      .records = 2,
      .line = 7,
-     .reason = "hello",
-     .continuePending = kRefusesDamage},
+     .reason = "hello"},
     {.name = "cutAfterItsDate",
      .bytes = record(1) + record(2) + "15.12.26\r\n",
      .records = 2,
