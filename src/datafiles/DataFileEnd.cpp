@@ -5,6 +5,7 @@
 #include "RegularFile.h"
 #include "TextFormats.h"
 
+#include <QFile>
 #include <QSet>
 #include <algorithm>
 
@@ -100,6 +101,14 @@ int lineNumberAt(const QString& fileName, qint64 offset) {
     return int(lineEnds + 1);
 }
 
+// Asked of a file the tail reader has just read from, so a regular one.
+bool lastByteIsCr(const QString& fileName, qint64 size) {
+    QFile file(fileName);
+    char last = 0;
+    return size > 0 && file.open(QIODevice::ReadOnly) && file.seek(size - 1) &&
+           file.getChar(&last) && last == '\r';
+}
+
 } // namespace
 
 DataFileEnd DataFileEnd::read(const QString& fileName, const TextFormats& shape) {
@@ -133,8 +142,12 @@ DataFileEnd DataFileEnd::read(const QString& fileName, const TextFormats& shape)
         nextStart = start;
         Line line{Cp1251Codec::decode(bytes), start, bytes.size() > FileTail::longestLine};
         if (first) {
-            if (length == 0)
-                continue; // the file ends in a line end
+            if (length == 0) {
+                // The file ends in a line end; a lone CR there may be a CR LF whose LF never
+                // came, and it gets its LF before anything is appended.
+                end.lineFeedMissing = lastByteIsCr(fileName, end.size);
+                continue;
+            }
             // A CR whose LF never came ends the line all the same (lone CR line ends read so):
             // the line is whole, and the LF is added before anything is appended.
             if (length > FileTail::longestLine || bytes.size() != length - 1) {
