@@ -80,8 +80,9 @@ QString RecordCommandLine::help() {
         "ТРИВАЛІСТЬ — ціле число з одиницею: 1s, 90s, 5m, 1m30s, 8h.\n"
         "Дати й час записуються за регіональними налаштуваннями (LANG, LC_TIME), як у програмі.\n"
         "Без --continue чи --overwrite наявні файли не змінюються.\n"
-        "З --mqtt кожен записаний показ іде ще й у ТЕМА/reading (QoS 1), поточне значення —\n"
-        "у ТЕМА/current, стан — у ТЕМА/status; поки брокер недоступний, покази чекають у черзі.\n"
+        "З --mqtt кожен записаний показ іде ще й у ТЕМА/reading (QoS 2), поточне значення —\n"
+        "у ТЕМА/current, стан — у ТЕМА/status, зміни тривоги — у ТЕМА/alarm. Що брокер ще\n"
+        "не підтвердив, чекає у файлі даних і йде першим, також після --continue.\n"
         "Кожна зміна тривоги — окремий рядок стану. Програма --on-alarm працює, поки запис\n"
         "іде далі; одночасно — лише одна: зміна, що настала під час її роботи, чекає на неї,\n"
         "і чекає лише остання. Збій програми повідомляється у stderr, запис триває.\n"
@@ -180,6 +181,10 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
         QString why;
         if (!MqttUrl::parse(parser.value(mqtt), &why))
             return mistake(why);
+        if (parser.isSet(mqttCa) &&
+            !parser.value(mqtt).startsWith(QStringLiteral("mqtts://"), Qt::CaseInsensitive))
+            return mistake(QStringLiteral("--mqtt-ca має сенс лише з адресою mqtts:// (з TLS); "
+                                          "з mqtt:// з'єднання йде без шифрування"));
         options.mqttUrl = parser.value(mqtt);
         options.mqttCaFile = parser.value(mqttCa);
         options.mqttUser = parser.value(mqttUser);

@@ -98,8 +98,11 @@ std::optional<Recorder::StartFailure> Recorder::start() {
     started_ = p_.clock.steadyNow();
     running_ = true;
     loop_->start();
-    if (p_.publisher)
+    if (p_.publisher) {
+        // Its outbox is the data file: set up by now, and not yet appended to in this run.
+        p_.publisher->setSession(base, p_.formats);
         p_.publisher->start();
+    }
     statusTimer_.start();
     if (options.running) {
         ticksDue_ = int(*options.running / options.interval);
@@ -151,6 +154,12 @@ void Recorder::polled(bool newFrame) {
 
 void Recorder::alarmChanged(const AlarmChange& change) {
     message(AlarmText::journal(change));
+    if (p_.publisher)
+        p_.publisher->alarm(change.state == AlarmState::High ? ReadingPublisher::AlarmState::High
+                            : change.state == AlarmState::Low
+                                ? ReadingPublisher::AlarmState::Low
+                                : ReadingPublisher::AlarmState::Normal,
+                            change.value, change.time);
     if (alarmProgram_)
         alarmProgram_->run(change);
 }
