@@ -34,6 +34,9 @@ constexpr int sendMaximum = 100;
 constexpr qsizetype readAhead = 1000;
 constexpr int loopMilliseconds = 100;
 constexpr int readingQos = 2;
+// Not 0: a broker passes messages of QoS 0 ahead of those waiting for a busy subscriber, so the
+// last value could come after "offline".
+constexpr int currentQos = 1;
 
 QString refusalText(int rc) {
     switch (rc) {
@@ -417,8 +420,7 @@ MqttPublisher::Ended MqttPublisher::session(bool* wasConnected, QString* why) {
             if (!offlineMid_ && (readingsDone || now > *stopDeadline)) {
                 std::lock_guard lock(mutex_);
                 if (current_)
-                    mosquitto_publish(client_, nullptr, currentTopic_.constData(),
-                                      int(current_->size()), current_->constData(), 0, true);
+                    publishHeld(currentTopic_, *current_, currentQos, true);
                 current_.reset();
                 offlineMid_ = publishHeld(statusTopic_, "offline", 1, true);
                 offlineAcknowledged_ = !offlineMid_; // nothing to wait for
@@ -510,8 +512,7 @@ void MqttPublisher::pump() {
     }
     const auto now = SteadyClock::now();
     if (current_ && now - currentSentAt_ >= 1s) {
-        mosquitto_publish(client_, nullptr, currentTopic_.constData(), int(current_->size()),
-                          current_->constData(), 0, true);
+        publishHeld(currentTopic_, *current_, currentQos, true);
         current_.reset();
         currentSentAt_ = now;
     }
