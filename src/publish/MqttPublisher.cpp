@@ -28,9 +28,11 @@ constexpr std::chrono::seconds lookEvery = 1s;
 // After the readings, the last "offline" is waited for this long.
 constexpr std::chrono::seconds offlineGrace = 1s;
 constexpr int keepAliveSeconds = 20;
-// Readings on their way at once; libmosquitto holds no more than that in flight.
-constexpr std::size_t window = 50;
-constexpr int sendMaximum = 100;
+// Readings on their way at once. libmosquitto has at most 20 messages in flight (the rest wait
+// in it), as many as Mosquitto takes from a client by default: a client that sends more QoS 2
+// messages unacknowledged is disconnected. The readings leave room for the state and the value.
+constexpr std::size_t window = 16;
+constexpr int sendMaximum = 20;
 constexpr qsizetype readAhead = 1000;
 constexpr int loopMilliseconds = 100;
 constexpr int readingQos = 2;

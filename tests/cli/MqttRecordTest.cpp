@@ -1,5 +1,6 @@
 // vezha-record --mqtt against a real Mosquitto broker started here (see MqttRecordRig).
 #include "MqttRecordRig.h"
+#include "OutboxState.h"
 #include "PyrometerSimulator.h"
 #include "QtPrinters.h"
 #include "WaitUntil.h"
@@ -123,6 +124,41 @@ INSTANTIATE_TEST_SUITE_P(Signals, MqttContinueTest, ::testing::Values(SIGKILL, S
                              return info.param == SIGKILL ? std::string("killed")
                                                           : std::string("terminated");
                          });
+
+// A session of thousands of readings the broker has none of: sent as fast as the broker takes
+// them, yet never more at once than it accepts from a client, so the connection holds and each
+// arrives once, in order, before the readings of this run.
+TEST_F(MqttRecordTest, aLongCatchUpArrivesWholeInOrderOnOneConnection) {
+    MosquittoBroker broker;
+    broker.configure("max_queued_messages 0\n"); // the subscriber may lag: nothing is dropped
+    ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
+    MqttSubscriber subscriber(broker.port(), topic, "test-catch-up");
+    ASSERT_TRUE(subscriber.waitUntilSubscribed());
+    {
+        QFile data(base + ".grf");
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        const QDateTime first(QDate(2026, 12, 1), QTime(8, 0));
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i) {
+            const QDateTime at = first.addSecs(i);
+            lines << formats.dateText(at.date()) << formats.timeText(at.time())
+                  << QString::number(900 + i % 700);
+        }
+        ASSERT_TRUE(data.write(Cp1251TextFile::encode(lines)) > 0);
+    }
+    ASSERT_FALSE(OutboxState{}.save(OutboxState::fileName(base))); // acknowledged: none
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+
+    start({"--device", sim.devicePath(), "--mqtt", url(broker), "--continue", base});
+    ASSERT_TRUE(subscriber.waitFor(
+        [](const MqttSubscriber& s) { return s.on("reading").size() >= 3002; }, 60s))
+        << subscriber.on("reading").size() << "\n"
+        << output().toStdString();
+    EXPECT_EQ(stopWith(SIGTERM), 0);
+    EXPECT_EQ(readingsAsSent(subscriber), readingsAsRecorded(records()));
+    EXPECT_FALSE(output().contains("утрачено"));
+}
 
 TEST_F(MqttRecordTest, alarmChangesAreRetainedOnTheirOwnTopic) {
     MosquittoBroker broker;
