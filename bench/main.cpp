@@ -8,6 +8,7 @@
 #include "ContinueSession.h"
 #include "DataFiles.h"
 #include "Following.h"
+#include "MqttCatchUp.h"
 #include "ProcessStats.h"
 #include "Windows.h"
 
@@ -466,6 +467,19 @@ bool exportTenMillion(const QString& dataFile, const QString& csv) {
 
 // vezha-record --continue on ninety days of readings, whose files are made once beside the
 // benchmark (they take a few hundred MB) and reused.
+// The catch-up of a session's readings that the broker has none of, from a fresh folder.
+int mqttCatchUpMode() {
+    QProcess sim;
+    const QString pty = startSimulator(sim);
+    if (pty.isEmpty())
+        return 1;
+    QTemporaryDir folder;
+    const bool ok = mqttCatchUp(folder.path(), pty);
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return ok ? 0 : 1;
+}
+
 int continueMode() {
     QProcess sim;
     const QString pty = startSimulator(sim);
@@ -554,6 +568,7 @@ int all() {
     ok = run({QStringLiteral("follow"), million, folder.path()}) && ok;
     ok = run({QStringLiteral("reading")}) && ok;
     ok = run({QStringLiteral("recorder-reading")}) && ok;
+    ok = run({QStringLiteral("mqtt-catchup")}) && ok;
 
     // A session's growth, in a memory folder where the files cost no disk time.
     const QString sessionFolder = memoryFolder.isValid() ? memoryFolder.path() : folder.path();
@@ -598,6 +613,8 @@ int main(int argc, char** argv) {
         return readingMode();
     if (mode == QStringLiteral("recorder-reading"))
         return recorderReadingMode();
+    if (mode == QStringLiteral("mqtt-catchup"))
+        return mqttCatchUpMode();
     if (mode == QStringLiteral("session") && args.size() == 3)
         return sessionMode(args[2]);
     if (mode == QStringLiteral("open10m") && args.size() == 3)
@@ -608,8 +625,9 @@ int main(int argc, char** argv) {
         return QDir().mkpath(args[2]) && makeFiles(QDir(args[2])) ? 0 : 1;
     if (mode.isEmpty())
         return all();
-    std::fprintf(stderr, "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading | "
-                         "session DIR | open10m FILE | follow FILE DIR | continue90d | "
-                         "files DIR]\n");
+    std::fprintf(stderr,
+                 "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading | "
+                 "mqtt-catchup | session DIR | open10m FILE | follow FILE DIR | continue90d | "
+                 "files DIR]\n");
     return 2;
 }

@@ -5,6 +5,8 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace vezha {
@@ -25,7 +27,8 @@ struct AppServices {
     std::optional<vezha::LocaleFormats> locale;
     std::optional<QProcessEnvironment> environment;
     QString helpProgram;
-    vezha::AlarmLimits alarmLimits;               // from the command line; none by default
-    vezha::ReadingPublisher* publisher = nullptr; // --mqtt
-    QString onAlarm;                              // --on-alarm
+    vezha::AlarmLimits alarmLimits; // from the command line; none by default
+    // --mqtt: a publisher for the session of a base name; its data file is the outbox.
+    std::function<std::unique_ptr<vezha::ReadingPublisher>(const QString&)> publisher;
+    QString onAlarm; // --on-alarm
 };

@@ -57,14 +57,22 @@ int main(int argc, char** argv) {
     AppServices services;
     services.alarmLimits = line.alarmLimits;
     services.onAlarm = line.outputs.onAlarm;
-    // The session's name is the broker's session name: the window's is chosen later.
+    // Checked now, made for each session once its files are set up: the data file is the
+    // outbox, and the session's base name gives the broker's session.
     line.outputs.baseName = QStringLiteral("vezha");
-    auto mqtt = vezha::MqttSetup::make(line.outputs, QProcessEnvironment::systemEnvironment());
-    if (!mqtt.error.isEmpty()) {
+    if (const auto mqtt =
+            vezha::MqttSetup::make(line.outputs, QProcessEnvironment::systemEnvironment());
+        !mqtt.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", mqtt.error.toLocal8Bit().constData());
         return 2;
+    } else if (mqtt.publisher) {
+        services.publisher = [outputs = line.outputs](const QString& baseName) {
+            vezha::RecordOptions options = outputs;
+            options.baseName = baseName;
+            return vezha::MqttSetup::make(options, QProcessEnvironment::systemEnvironment())
+                .publisher;
+        };
     }
-    services.publisher = mqtt.publisher.get();
     if (!line.screenshotsFolder.isEmpty()) {
         tour = std::make_unique<ScreenshotTour>(line.screenshotsFolder);
         services.prompts = &tour->prompts();

@@ -10,10 +10,8 @@
 #include "MqttSettings.h"
 #endif
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 
 namespace vezha {
 
@@ -36,8 +34,17 @@ MqttSetup::Outcome MqttSetup::make(const RecordOptions& options,
         return fail(why);
     settings.url = *url;
     if (!options.mqttCaFile.isEmpty()) {
-        if (!QFileInfo(options.mqttCaFile).isReadable())
-            return fail(QStringLiteral("не вдається прочитати сертифікат --mqtt-ca «%1»")
+        // Found now rather than at the first connection, which may be hours away.
+        QFile ca(options.mqttCaFile);
+        if (!QFileInfo(options.mqttCaFile).isFile() || !ca.open(QIODevice::ReadOnly))
+            return fail(
+                QStringLiteral("не вдається прочитати сертифікат --mqtt-ca «%1»%2")
+                    .arg(options.mqttCaFile, ca.errorString().isEmpty()
+                                                 ? QString()
+                                                 : QStringLiteral(": ") + ca.errorString()));
+        if (!ca.read(1 << 20).contains("-----BEGIN CERTIFICATE-----"))
+            return fail(QStringLiteral("у файлі --mqtt-ca «%1» немає сертифіката (PEM, «-----BEGIN "
+                                       "CERTIFICATE-----»)")
                             .arg(options.mqttCaFile));
         settings.caFile = options.mqttCaFile;
     }
@@ -58,11 +65,11 @@ MqttSetup::Outcome MqttSetup::make(const RecordOptions& options,
     if (!settings.password.isEmpty() && settings.user.isEmpty())
         return fail(QStringLiteral("пароль до брокера задано, а ім'я користувача — ні: "
                                    "додайте --mqtt-user"));
-    settings.session = QFileInfo(options.baseName).fileName();
-    settings.clientId = QStringLiteral("vezha-record-%1-%2")
-                            .arg(QSysInfo::machineHostName())
-                            .arg(QCoreApplication::applicationPid());
-    return {std::make_unique<MqttPublisher>(std::move(settings)), {}};
+    settings.clientId = MqttPublisher::clientIdFor(options.baseName);
+    auto publisher = std::make_unique<MqttPublisher>(std::move(settings));
+    if (!publisher->setupError().isEmpty())
+        return fail(publisher->setupError());
+    return {std::move(publisher), {}};
 #endif
 }
 

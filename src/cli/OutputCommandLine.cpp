@@ -67,6 +67,10 @@ QString OutputCommandLine::read(const QCommandLineParser& parser, RecordOptions&
         QString why;
         if (!MqttUrl::parse(parser.value(mqtt_), &why))
             return why;
+        if (parser.isSet(mqttCa_) &&
+            !parser.value(mqtt_).startsWith(QStringLiteral("mqtts://"), Qt::CaseInsensitive))
+            return QStringLiteral("--mqtt-ca має сенс лише з адресою mqtts:// (з TLS); з mqtt:// "
+                                  "з'єднання йде без шифрування");
         options.mqttUrl = parser.value(mqtt_);
         options.mqttCaFile = parser.value(mqttCa_);
         options.mqttUser = parser.value(mqttUser_);

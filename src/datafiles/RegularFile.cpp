@@ -47,6 +47,18 @@ bool RegularFile::readBlock(QByteArray& into, qint64 most) {
     return got > 0;
 }
 
+bool RegularFile::seek(qint64 offset) {
+    if (error_ || !file_.isOpen())
+        return false;
+    if (!file_.seek(offset)) {
+        error_ = failure(file_.errorString());
+        return false;
+    }
+    read_ = offset;
+    ended_ = false;
+    return true;
+}
+
 RegularFile::Whole RegularFile::readAll(const QString& fileName, std::atomic<qsizetype>* total,
                                         std::stop_token stop) {
     Whole whole;

@@ -24,6 +24,8 @@ public:
     const QString& fileName() const { return fileName_; }
     // Appends up to `most` bytes to `into`; false at the end or after a failure (see error()).
     bool readBlock(QByteArray& into, qint64 most);
+    // Goes on reading from `offset`: a reader that follows a file takes it up where it left it.
+    bool seek(qint64 offset);
     const std::optional<FileError>& error() const { return error_; }
     // Fewer bytes came than the file had when it was opened: it was cut short meanwhile.
     bool shrank() const { return ended_ && read_ < size_; }

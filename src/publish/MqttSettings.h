@@ -13,7 +13,8 @@ struct MqttSettings {
     QString caFile; // empty: the system's CA certificates, for mqtts://
     QString user;
     QString password;
-    QString session; // the base name's file name, in every reading
+    // Fixed for a session (see MqttPublisher::clientIdFor): the broker keeps what it already has
+    // of the session's readings across reconnections and its own restarts.
     QString clientId;
 };
 

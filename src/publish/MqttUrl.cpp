@@ -43,9 +43,20 @@ std::optional<MqttUrl> MqttUrl::parse(const QString& text, QString* error) {
         return fail(QStringLiteral("в адресі брокера «%1» немає теми, наприклад "
                                    "mqtt://вузол:1883/цех/піч-3")
                         .arg(text));
-    if (parsed.topic.contains(QLatin1Char('#')) || parsed.topic.contains(QLatin1Char('+')) ||
-        url.hasQuery() || url.hasFragment())
-        return fail(QStringLiteral("тема «%1» не може містити «#», «+» чи «?»").arg(parsed.topic));
+    if (url.hasQuery() || url.hasFragment())
+        return fail(
+            QStringLiteral("в адресі брокера «%1» не може бути «?» чи «#» після теми").arg(text));
+    // Decoded first: "%23" is a "#" and "%00" a NUL, which would end the topic where the broker
+    // reads it and make the topics of readings, values and states one.
+    for (const QChar c : parsed.topic) {
+        if (c == u'#' || c == u'+')
+            return fail(QStringLiteral("тема «%1» не може містити «#» чи «+»").arg(parsed.topic));
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            c.isNonCharacter() || c.isSurrogate())
+            return fail(QStringLiteral("тема «%1» містить керівний символ (U+%2)")
+                            .arg(url.path(QUrl::FullyEncoded))
+                            .arg(c.unicode(), 4, 16, QLatin1Char('0')));
+    }
     return parsed;
 }
 

@@ -6,7 +6,8 @@
 namespace vezha {
 
 // Where readings go: mqtt://host[:port]/topic, or mqtts:// for TLS. The topic is the path
-// without its leading slash; the messages go to topic/reading, topic/current and topic/status.
+// without its leading slash, with no "#", "+" or control character even percent-encoded; the
+// messages go to topic/reading, topic/current, topic/status and topic/alarm.
 struct MqttUrl {
     bool tls = false;
     QString host;

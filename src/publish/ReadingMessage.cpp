@@ -13,9 +13,16 @@ QByteArray jsonString(const QString& text) {
     return array.mid(1, array.size() - 2); // ["..."] less its brackets
 }
 
+QByteArray timeField(const QDateTime& time) {
+    return "\"time\":\"" + ReadingMessage::isoTime(time).toLatin1() + '"';
+}
+
 QByteArray head(const QDateTime& time, qint32 temperature) {
-    return "{\"time\":\"" + ReadingMessage::isoTime(time).toLatin1() +
-           "\",\"temperature_c\":" + QByteArray::number(temperature);
+    // A dashboard would draw 65535 °C: a value that is none is null, and says why.
+    const QByteArray value = temperature == ReadingMessage::nothingInSight
+                                 ? QByteArray("null,\"reason\":\"nothing-in-sight\"")
+                                 : QByteArray::number(temperature);
+    return '{' + timeField(time) + ",\"temperature_c\":" + value;
 }
 
 } // namespace
@@ -31,12 +38,18 @@ QString ReadingMessage::isoTime(const QDateTime& time) {
 }
 
 QByteArray ReadingMessage::reading(const QDateTime& time, qint32 temperature,
-                                   const QString& session) {
-    return head(time, temperature) + ",\"session\":" + jsonString(session) + '}';
+                                   const QString& session, qint64 record) {
+    return head(time, temperature) + ",\"session\":" + jsonString(session) +
+           ",\"record\":" + QByteArray::number(record) + '}';
 }
 
 QByteArray ReadingMessage::current(const QDateTime& time, qint32 temperature) {
     return head(time, temperature) + '}';
+}
+
+QByteArray ReadingMessage::alarm(const QByteArray& state, qint32 value, const QDateTime& time) {
+    return "{\"state\":\"" + state + "\",\"value\":" + QByteArray::number(value) + ',' +
+           timeField(time) + '}';
 }
 
 } // namespace vezha

@@ -120,8 +120,11 @@ std::optional<Recorder::StartFailure> Recorder::start() {
     started_ = p_.clock.steadyNow();
     running_ = true;
     loop_->start();
-    if (p_.publisher)
+    if (p_.publisher) {
+        // Its outbox is the data file: set up by now, and not yet appended to in this run.
+        p_.publisher->setSession(base, p_.formats);
         p_.publisher->start();
+    }
     statusTimer_.start();
     if (options.running) {
         // On the readings' own schedule, so that the reading due at the end is within it.
@@ -177,6 +180,12 @@ void Recorder::valueRead(const ReadingSample& sample) {
 
 void Recorder::alarmChanged(const AlarmChange& change) {
     message(AlarmText::journal(change));
+    if (p_.publisher)
+        p_.publisher->alarm(change.state == AlarmState::High ? ReadingPublisher::AlarmState::High
+                            : change.state == AlarmState::Low
+                                ? ReadingPublisher::AlarmState::Low
+                                : ReadingPublisher::AlarmState::Normal,
+                            change.value, change.time);
     if (alarmProgram_)
         alarmProgram_->run(change);
 }

@@ -24,26 +24,49 @@ RecordingCore::~RecordingCore() {
         publisher_->finish();
 }
 
-void RecordingCore::useOutputs(ReadingPublisher* publisher, const QString& onAlarm,
+void RecordingCore::publishSession(const QString& baseName) {
+    if (publisher_) {
+        session.recorder().setPublisher(nullptr);
+        publisher_->finish();
+        publisher_.reset();
+    }
+    publisher_ = makePublisher_(baseName);
+    if (!publisher_)
+        return;
+    ReadingPublisher* publisher = publisher_.get();
+    session.recorder().setPublisher(publisher);
+    QObject::connect(&loop, &ReadingLoop::valueRead, publisher,
+                     [publisher](const ReadingSample& sample) {
+                         publisher->current(sample.wall, sample.value);
+                     });
+    QObject::connect(&loop, &ReadingLoop::freshnessChanged, publisher, [publisher](bool fresh) {
+        publisher->pyrometerState(fresh ? ReadingPublisher::PyrometerState::Online
+                                        : ReadingPublisher::PyrometerState::NoData);
+    });
+    QObject::connect(&loop, &ReadingLoop::connectionChanged, publisher, [publisher](bool lost) {
+        publisher->pyrometerState(lost ? ReadingPublisher::PyrometerState::ConnectionLost
+                                       : ReadingPublisher::PyrometerState::Online);
+    });
+    QObject::connect(&alarms, &AlarmWatch::changed, publisher, [publisher](const AlarmChange& c) {
+        publisher->alarm(c.state == AlarmState::High  ? ReadingPublisher::AlarmState::High
+                         : c.state == AlarmState::Low ? ReadingPublisher::AlarmState::Low
+                                                      : ReadingPublisher::AlarmState::Normal,
+                         c.value, c.time);
+    });
+    QObject::connect(publisher, &ReadingPublisher::message, publisher, report_);
+    // The files are set up and nothing is appended yet: the outbox starts at their end.
+    publisher->setSession(baseName, formats);
+    publisher->start();
+}
+
+void RecordingCore::useOutputs(PublisherMaker makePublisher, const QString& onAlarm,
                                const QProcessEnvironment& environment,
                                const std::function<void(const QString&)>& report) {
-    if (publisher) {
-        publisher_ = publisher;
-        session.recorder().setPublisher(publisher);
-        QObject::connect(&loop, &ReadingLoop::valueRead, publisher,
-                         [publisher](const ReadingSample& sample) {
-                             publisher->current(sample.wall, sample.value);
-                         });
-        QObject::connect(&loop, &ReadingLoop::freshnessChanged, publisher, [publisher](bool fresh) {
-            publisher->pyrometerState(fresh ? ReadingPublisher::PyrometerState::Online
-                                            : ReadingPublisher::PyrometerState::NoData);
-        });
-        QObject::connect(&loop, &ReadingLoop::connectionChanged, publisher, [publisher](bool lost) {
-            publisher->pyrometerState(lost ? ReadingPublisher::PyrometerState::ConnectionLost
-                                           : ReadingPublisher::PyrometerState::Online);
-        });
-        QObject::connect(publisher, &ReadingPublisher::message, publisher, report);
-        publisher->start();
+    report_ = report;
+    if (makePublisher) {
+        makePublisher_ = std::move(makePublisher);
+        QObject::connect(&session, &RecordingSession::filesSetUp, &session,
+                         [this](const QString& baseName) { publishSession(baseName); });
     }
     if (!onAlarm.isEmpty()) {
         alarmProgram_ = std::make_unique<AlarmProgram>(

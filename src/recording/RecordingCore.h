@@ -37,10 +37,13 @@ struct RecordingCore {
     explicit RecordingCore(const Services& services);
     ~RecordingCore();
 
+    // Makes the publisher of the session with a base name (none: nothing is published).
+    using PublisherMaker = std::function<std::unique_ptr<ReadingPublisher>(const QString&)>;
     // What goes out besides the files, as in vezha-record: the readings written, and the value
-    // just read, to `publisher` (started here, finished when the core goes); the program run at
-    // every change of the alarm. `report` hears what goes wrong with either.
-    void useOutputs(ReadingPublisher* publisher, const QString& onAlarm,
+    // just read, to a publisher made for each session once its files are set up (its data file
+    // is the outbox; the one before it is finished then, the last when the core goes); the
+    // program run at every change of the alarm. `report` hears what goes wrong with either.
+    void useOutputs(PublisherMaker makePublisher, const QString& onAlarm,
                     const QProcessEnvironment& environment,
                     const std::function<void(const QString&)>& report);
 
@@ -55,7 +58,11 @@ struct RecordingCore {
     AlarmWatch alarms; // the user's limits on what the loop reads
 
 private:
-    ReadingPublisher* publisher_ = nullptr;
+    void publishSession(const QString& baseName);
+
+    PublisherMaker makePublisher_;
+    std::function<void(const QString&)> report_;
+    std::unique_ptr<ReadingPublisher> publisher_;
     std::unique_ptr<AlarmProgram> alarmProgram_;
 };
 

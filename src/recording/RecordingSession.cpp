@@ -132,6 +132,7 @@ bool RecordingSession::setUpSession(const QString& name) {
     }
     baseName_ = name;
     readingStarted_ = false;
+    emit filesSetUp(name);
     return true;
 }
 

@@ -84,6 +84,8 @@ signals:
     void controlsChanged();    // Stop button or save controls
     void temperatureCleared(); // Stop: empty the temperature box, bar to 0
     void graphCaptionChanged(const QString& caption);
+    // A session's files were set up under `baseName`, before its first reading.
+    void filesSetUp(const QString& baseName);
     // A file being opened has taken a while: how far it is, in per cent; then once more when it
     // is over (opened, failed or cancelled), with -1.
     void openingProgress(int percent);

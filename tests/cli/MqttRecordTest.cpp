@@ -1,111 +1,22 @@
-// vezha-record --mqtt against a real Mosquitto broker started here, the simulated pyrometer on a
-// pseudo-terminal, and real files: what the subscriber receives is what the data file holds.
-#include "Cp1251TextFile.h"
-#include "DateSeparatorRule.h"
-#include "LocaleFormats.h"
-#include "MosquittoBroker.h"
-#include "MqttSubscriber.h"
+// vezha-record --mqtt against a real Mosquitto broker started here (see MqttRecordRig).
+#include "MqttRecordRig.h"
+#include "OutboxState.h"
 #include "PyrometerSimulator.h"
 #include "QtPrinters.h"
-#include "ReferenceDataFileReader.h"
-#include "TempDir.h"
-#include "TextFormats.h"
 #include "WaitUntil.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
+#include <QTcpServer>
 #include <QThread>
-#include <QTimeZone>
-#include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <functional>
 
 namespace vezha {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The recorder runs in a zone east of UTC, so that the offset in the messages is not zero.
-const QByteArray zone = "Europe/Kyiv";
-const QString topic = QStringLiteral("plant/furnace-3");
-
-class MqttRecordTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    QString base = dir.file("night");
-    DateSeparatorRule rule;
-    TextFormats formats{LocaleFormats::fromSystem(), rule};
-    QProcess recorder;
-
-    void SetUp() override {
-        if (!MosquittoBroker::installed())
-            GTEST_SKIP() << "mosquitto is not installed (scripts/setup installs it)";
-        rule.activate();
-    }
-    void TearDown() override {
-        if (recorder.state() != QProcess::NotRunning) {
-            recorder.kill();
-            recorder.waitForFinished(10'000);
-        }
-    }
-
-    void start(const QStringList& arguments, const QString& password = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TZ", zone);
-        if (!password.isEmpty())
-            env.insert("VEZHA_MQTT_PASSWORD", password);
-        recorder.setProcessEnvironment(env);
-        recorder.start(QStringLiteral(VEZHA_RECORD_PATH), arguments);
-        ASSERT_TRUE(recorder.waitForStarted(10'000));
-    }
-    static QString url(const MosquittoBroker& broker) {
-        return QStringLiteral("mqtt://127.0.0.1:%1/%2").arg(broker.port()).arg(topic);
-    }
-    int stopWith(int signal) {
-        if (::kill(pid_t(recorder.processId()), signal) != 0 || !recorder.waitForFinished(20'000))
-            return -1;
-        return recorder.exitStatus() == QProcess::NormalExit ? recorder.exitCode() : -2;
-    }
-
-    QList<DataRecord> records() const {
-        QFile f(base + ".grf");
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return ReferenceDataFileReader(formats).read(Cp1251TextFile::decode(f.readAll())).records;
-    }
-    // A record as its message must say it, worked out by Qt from the file's date and time.
-    static QString expectedTime(const DataRecord& r) {
-        return QDateTime(r.date, r.time, QTimeZone(zone)).toString(Qt::ISODate);
-    }
-    static QStringList readingsAsSent(const MqttSubscriber& subscriber) {
-        QStringList readings;
-        for (const auto& m : subscriber.on("reading")) {
-            const QJsonObject o = QJsonDocument::fromJson(m.payload).object();
-            readings << o.value("time").toString() + ' ' +
-                            QString::number(o.value("temperature_c").toInt()) + ' ' +
-                            o.value("session").toString();
-        }
-        return readings;
-    }
-    static QStringList readingsAsRecorded(const QList<DataRecord>& records) {
-        QStringList readings;
-        for (const DataRecord& r : records)
-            readings << expectedTime(r) + ' ' + QString::number(r.value) + " night";
-        return readings;
-    }
-    // What the recorder printed since the last call; waits a moment for more.
-    QString output() {
-        recorder.waitForReadyRead(50);
-        return QString::fromLocal8Bit(recorder.readAllStandardOutput());
-    }
-};
+using MqttRecordTest = MqttRecordRig;
 
 TEST_F(MqttRecordTest, everyRecordedReadingArrivesOnceInOrderWithEachStateRetainedAndAWillOnKill) {
     MosquittoBroker broker;
@@ -162,8 +73,157 @@ TEST_F(MqttRecordTest, everyRecordedReadingArrivesOnceInOrderWithEachStateRetain
     EXPECT_EQ(sent, all.mid(0, sent.size()));
 }
 
-// The broker goes for ten seconds and comes back on the same port, with no readings of its own
-// kept: the recorder's queue holds them. The subscriber's lasting session catches them all.
+// The recorder stops while the broker is away, by a crash or by a signal; the broker comes back;
+// the session is continued. Every record of the data file arrives, in order: after a crash the
+// last few acknowledged may come again (a consumer drops them by their record number), after a
+// clean stop none does.
+class MqttContinueTest : public MqttRecordRig, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MqttContinueTest, aRecorderStoppedWhileTheBrokerIsAwaySendsEveryRecordOnceContinued) {
+    const int signal = GetParam();
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
+    MqttSubscriber subscriber(broker.port(), topic, "test-continue");
+    ASSERT_TRUE(subscriber.waitUntilSubscribed());
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--profile", "heat"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+
+    start({"--device", sim.devicePath(), "--mqtt", url(broker), base});
+    ASSERT_TRUE(
+        subscriber.waitFor([](const MqttSubscriber& s) { return s.on("reading").size() >= 2; }));
+    broker.stop();
+    const auto before = records().size();
+    ASSERT_TRUE(waitUntil([&] { return records().size() >= before + 3; }));
+    EXPECT_EQ(stopWith(signal), signal == SIGKILL ? -2 : 0);
+    const auto recordedThen = records().size();
+
+    ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
+    start({"--device", sim.devicePath(), "--mqtt", url(broker), "--continue", base});
+    ASSERT_TRUE(waitUntil([&] { return records().size() >= recordedThen + 2; }));
+    ASSERT_TRUE(subscriber.waitFor(
+        [&](const MqttSubscriber& s) {
+            return withoutRepeats(readingsAsSent(s)).size() >= recordedThen + 2;
+        },
+        40s))
+        << output().toStdString();
+    EXPECT_EQ(stopWith(SIGTERM), 0);
+
+    const QStringList sent = readingsAsSent(subscriber);
+    EXPECT_EQ(withoutRepeats(sent), readingsAsRecorded(records()));
+    if (signal == SIGTERM)
+        EXPECT_EQ(sent, withoutRepeats(sent));
+    // A clean stop says so last, after the value of the moment.
+    const auto all = subscriber.messages();
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all.last().topic, topic + "/status");
+    EXPECT_EQ(all.last().payload, "offline");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, MqttContinueTest, ::testing::Values(SIGKILL, SIGTERM),
+                         [](const auto& info) {
+                             return info.param == SIGKILL ? std::string("killed")
+                                                          : std::string("terminated");
+                         });
+
+// A session of thousands of readings the broker has none of: sent as fast as the broker takes
+// them, yet never more at once than it accepts from a client, so the connection holds and each
+// arrives once, in order, before the readings of this run.
+TEST_F(MqttRecordTest, aLongCatchUpArrivesWholeInOrderOnOneConnection) {
+    MosquittoBroker broker;
+    broker.configure("max_queued_messages 0\n"); // the subscriber may lag: nothing is dropped
+    ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
+    MqttSubscriber subscriber(broker.port(), topic, "test-catch-up");
+    ASSERT_TRUE(subscriber.waitUntilSubscribed());
+    {
+        QFile data(base + ".grf");
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        const QDateTime first(QDate(2026, 12, 1), QTime(8, 0));
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i) {
+            const QDateTime at = first.addSecs(i);
+            lines << formats.dateText(at.date()) << formats.timeText(at.time())
+                  << QString::number(900 + i % 700);
+        }
+        ASSERT_TRUE(data.write(Cp1251TextFile::encode(lines)) > 0);
+    }
+    ASSERT_FALSE(OutboxState{}.save(OutboxState::fileName(base))); // acknowledged: none
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+
+    start({"--device", sim.devicePath(), "--mqtt", url(broker), "--continue", base});
+    ASSERT_TRUE(subscriber.waitFor(
+        [](const MqttSubscriber& s) { return s.on("reading").size() >= 3002; }, 60s))
+        << subscriber.on("reading").size() << "\n"
+        << output().toStdString();
+    EXPECT_EQ(stopWith(SIGTERM), 0);
+    EXPECT_EQ(readingsAsSent(subscriber), readingsAsRecorded(records()));
+    EXPECT_FALSE(output().contains("утрачено"));
+}
+
+TEST_F(MqttRecordTest, alarmChangesAreRetainedOnTheirOwnTopic) {
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1600"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    start({"--device", sim.devicePath(), "--mqtt", url(broker), "--high", "1500", base});
+    MqttSubscriber now(broker.port(), topic, "test-alarm-now");
+    ASSERT_TRUE(now.waitFor([](const MqttSubscriber& s) { return !s.on("alarm").isEmpty(); }))
+        << output().toStdString();
+    // Whoever subscribes later finds it waiting.
+    MqttSubscriber late(broker.port(), topic, "test-alarm");
+    ASSERT_TRUE(late.waitFor([](const MqttSubscriber& s) { return !s.on("alarm").isEmpty(); }))
+        << output().toStdString();
+    const auto alarm = late.on("alarm").first();
+    EXPECT_TRUE(alarm.retained);
+    const QJsonObject o = QJsonDocument::fromJson(alarm.payload).object();
+    EXPECT_EQ(o.value("state").toString(), "high");
+    EXPECT_EQ(o.value("value").toInt(), 1600);
+    EXPECT_TRUE(QDateTime::fromString(o.value("time").toString(), Qt::ISODate).isValid());
+}
+
+struct BadCa {
+    const char* name;
+    QByteArray content; // empty: no such file
+    const char* says;
+};
+void PrintTo(const BadCa& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MqttCaTest : public MqttRecordRig, public ::testing::WithParamInterface<BadCa> {};
+
+// Found at the start, not at the first connection hours later; and never a connection without
+// the TLS that was asked for.
+TEST_P(MqttCaTest, aCaFileThatCannotServeExitsTwoWithoutConnectingOrWriting) {
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString ca = dir.file("ca.pem");
+    if (!GetParam().content.isEmpty()) {
+        QFile f(ca);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().content);
+    }
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    start({"--device", sim.devicePath(), "--mqtt",
+           QStringLiteral("mqtts://127.0.0.1:%1/%2").arg(listener.serverPort()).arg(topic),
+           "--mqtt-ca", ca, base});
+    ASSERT_TRUE(recorder.waitForFinished(20'000));
+    EXPECT_EQ(recorder.exitCode(), 2);
+    const QString err = QString::fromLocal8Bit(recorder.readAllStandardError());
+    EXPECT_TRUE(err.contains(GetParam().says)) << err.toStdString();
+    EXPECT_FALSE(listener.waitForNewConnection(200));
+    EXPECT_FALSE(QFile::exists(base + ".grf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MqttCaTest,
+    ::testing::Values(BadCa{"missing", {}, "не вдається прочитати сертифікат --mqtt-ca"},
+                      BadCa{"noCertificate", "not a certificate\n", "немає сертифіката"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The broker goes for ten seconds and comes back on the same port: the readings of the outage
+// wait in the data file. The subscriber's lasting session catches them all.
 TEST_F(MqttRecordTest, readingsOfABrokerOutageArriveAfterwardsInOrderAndTheFilesNeverPause) {
     MosquittoBroker broker;
     ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
@@ -187,14 +247,9 @@ TEST_F(MqttRecordTest, readingsOfABrokerOutageArriveAfterwardsInOrderAndTheFiles
         << output().toStdString();
     EXPECT_EQ(stopWith(SIGTERM), 0);
 
-    // Every reading once and in order. A reading in flight when the broker went may come twice
-    // (QoS 1 is at least once), but only right after itself.
-    const QStringList all = readingsAsRecorded(records());
-    QStringList sent = readingsAsSent(subscriber);
-    const auto before = sent.size();
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
-    EXPECT_LE(before - sent.size(), 1);
-    EXPECT_EQ(sent, all);
+    // Every reading once and in order: QoS 2 on one lasting session, also for one that was on
+    // its way when the broker went.
+    EXPECT_EQ(readingsAsSent(subscriber), readingsAsRecorded(records()));
     EXPECT_EQ(subscriber.on("status").last().payload, "offline"); // a clean stop says so
 
     // The files went on each second through the outage.

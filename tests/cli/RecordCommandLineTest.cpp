@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A password in the address would show in the process list.
         Mistake{
             "mqttPasswordInUrl", {"--mqtt", "mqtt://u:secret@broker/plant", "a"}, "--mqtt-user"},
+        // The certificate would be silently unused: the connection would go unencrypted.
+        Mistake{"mqttCaWithoutTls",
+                {"--mqtt", "mqtt://broker/plant", "--mqtt-ca", "ca.pem", "a"},
+                "лише з адресою mqtts://"},
         Mistake{"mqttUserWithoutMqtt", {"--mqtt-user", "vezha", "a"}, "лише з --mqtt"},
         Mistake{"highNotANumber", {"--high", "1500C", "a"}, "«1500C»"},
         Mistake{"lowNegative", {"--low", "-5", "a"}, "«-5»"},

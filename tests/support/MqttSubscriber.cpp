@@ -31,7 +31,7 @@ MqttSubscriber::~MqttSubscriber() {
 void MqttSubscriber::connected(mosquitto* client, void* self, int rc) {
     if (rc == 0)
         mosquitto_subscribe(client, nullptr,
-                            (static_cast<MqttSubscriber*>(self)->topic_ + "/#").toUtf8(), 1);
+                            (static_cast<MqttSubscriber*>(self)->topic_ + "/#").toUtf8(), 2);
 }
 
 void MqttSubscriber::subscribed(mosquitto*, void* self, int, int, const int*) {

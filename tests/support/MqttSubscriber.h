@@ -10,8 +10,9 @@
 struct mosquitto;
 
 // A subscriber to topic/# on a test's broker, on libmosquitto's own thread. Its session lasts
-// (clean session off, QoS 1), so what is published while it is away, the broker restarting say,
-// waits for it; it reconnects by itself within a fraction of a second.
+// (clean session off, QoS 2), so what is published while it is away, the broker restarting say,
+// waits for it, and nothing comes to it twice that was sent once; it reconnects by itself within
+// a second.
 class MqttSubscriber {
 public:
     struct Message {

@@ -37,11 +37,12 @@ void TestWindowMqtt::theWindowPublishesWhatItWrites() {
     CommandLine line = CommandLine::parse(QStringList{
         "vezha", "--mqtt", QStringLiteral("mqtt://127.0.0.1:%1/%2").arg(broker.port()).arg(topic)});
     QVERIFY2(line.error.isEmpty(), qPrintable(line.error));
-    line.outputs.baseName = QStringLiteral("vezha");
-    auto mqtt = vezha::MqttSetup::make(line.outputs, QProcessEnvironment());
-    QVERIFY2(mqtt.error.isEmpty(), qPrintable(mqtt.error));
     AppServices services;
-    services.publisher = mqtt.publisher.get();
+    services.publisher = [outputs = line.outputs](const QString& baseName) {
+        vezha::RecordOptions options = outputs;
+        options.baseName = baseName;
+        return vezha::MqttSetup::make(options, QProcessEnvironment()).publisher;
+    };
     AppRig rig(sim.devicePath(), services);
     rig.startReading();
     QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 4, 20000);
