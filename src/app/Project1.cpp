@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     // Checked now, made for each session once its files are set up: the data file is the
     // outbox, and the session's base name gives the broker's session.
     line.outputs.baseName = QStringLiteral("vezha");
-    if (const auto mqtt =
-            vezha::MqttSetup::make(line.outputs, QProcessEnvironment::systemEnvironment());
+    if (const auto mqtt = vezha::MqttSetup::make(
+            line.outputs, QProcessEnvironment::systemEnvironment(), QStringLiteral("vezha"));
         !mqtt.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", mqtt.error.toLocal8Bit().constData());
         return 2;
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         services.publisher = [outputs = line.outputs](const QString& baseName) {
             vezha::RecordOptions options = outputs;
             options.baseName = baseName;
-            return vezha::MqttSetup::make(options, QProcessEnvironment::systemEnvironment())
+            return vezha::MqttSetup::make(options, QProcessEnvironment::systemEnvironment(),
+                                          QStringLiteral("vezha"))
                 .publisher;
         };
     }

@@ -16,16 +16,17 @@
 namespace vezha {
 
 MqttSetup::Outcome MqttSetup::make(const RecordOptions& options,
-                                   const QProcessEnvironment& environment) {
+                                   const QProcessEnvironment& environment, const QString& program) {
     if (options.mqttUrl.isEmpty())
         return {};
 #ifndef VEZHA_HAVE_MQTT
     Q_UNUSED(environment);
-    return {nullptr, QStringLiteral("vezha-record: --mqtt: MQTT не входить до цієї збірки "
-                                    "vezha-record. Запис у файли працює без нього.")};
+    return {nullptr, QStringLiteral("%1: --mqtt: MQTT не входить до цієї збірки %1. Запис у файли "
+                                    "працює без нього.")
+                         .arg(program)};
 #else
-    const auto fail = [](const QString& text) {
-        return Outcome{nullptr, QStringLiteral("vezha-record: ") + text};
+    const auto fail = [&program](const QString& text) {
+        return Outcome{nullptr, program + QStringLiteral(": ") + text};
     };
     MqttSettings settings;
     QString why;
