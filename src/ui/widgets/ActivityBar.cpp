@@ -1,12 +1,29 @@
 #include "ActivityBar.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
 
 ActivityBar::ActivityBar(QWidget* parent) : QProgressBar(parent) {
-    // Each level carries the window colour its parent fills with, so nothing beneath the bar
-    // needs painting again.
+    markOpaque();
+}
+
+// Each level carries the window colour its parent fills with, so nothing beneath the bar needs
+// painting again: without the mark, every new level also fills the bar's area of the window
+// behind it.
+void ActivityBar::markOpaque() {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool ActivityBar::event(QEvent* event) {
+    if (event->type() != QEvent::Paint)
+        optionStale_ = true;
+    const bool handled = QProgressBar::event(event);
+    // A style may take the mark away as it polishes a progress bar (Fusion does), at the first
+    // show and at every change of style.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        markOpaque();
+    return handled;
 }
 
 void ActivityBar::showLevel(int position) {
@@ -21,19 +38,27 @@ void ActivityBar::showLevel(int position) {
 }
 
 void ActivityBar::paintEvent(QPaintEvent*) {
-    QStyleOptionProgressBar option;
-    initStyleOption(&option);
+    // The state and palette come from the style option, whose making costs more than copying a
+    // level; they change only with an event to the bar (focus, hover, activation, a new palette
+    // or style), so they are read again only after one.
+    if (optionStale_) {
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        state_ = option.state;
+        palette_ = option.palette.cacheKey();
+        optionStale_ = false;
+    }
     const qreal ratio = devicePixelRatioF();
-    const Look look{option.state,   option.minimum,
-                    option.maximum, option.textVisible,
-                    size(),         option.palette.cacheKey(),
-                    style(),        ratio};
+    const Look look{state_,        minimum(), maximum(), isTextVisible(), invertedAppearance(),
+                    orientation(), size(),    palette_,  style(),         ratio};
     if (look != look_) {
         levels_.clear();
         look_ = look;
     }
     QPixmap& level = levels_[value()];
     if (level.isNull()) {
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
         level = QPixmap(size() * ratio);
         level.setDevicePixelRatio(ratio);
         QPainter painter(&level);

@@ -17,14 +17,19 @@ public:
     void showLevel(int position);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void markOpaque();
+
     struct Look {
         QStyle::State state;
         int minimum = 0;
         int maximum = 0;
         bool textVisible = false;
+        bool inverted = false;
+        Qt::Orientation orientation = Qt::Horizontal;
         QSize size;
         qint64 palette = 0;
         const QStyle* style = nullptr;
@@ -32,5 +37,8 @@ private:
         bool operator==(const Look&) const = default;
     };
     Look look_;
+    bool optionStale_ = true;
+    QStyle::State state_;
+    qint64 palette_ = 0;
     std::map<int, QPixmap> levels_;
 };
