@@ -17,7 +17,7 @@ void ActivityBar::markOpaque() {
 
 bool ActivityBar::event(QEvent* event) {
     if (event->type() != QEvent::Paint)
-        optionStale_ = true;
+        option_.reset();
     const bool handled = QProgressBar::event(event);
     // A style may take the mark away as it polishes a progress bar (Fusion does), at the first
     // show and at every change of style.
@@ -30,35 +30,47 @@ void ActivityBar::showLevel(int position) {
     const int level = qBound(minimum(), position, maximum());
     if (level == value())
         return;
-    // QProgressBar repaints at once on a new value; on the 15 ms tick that costs a full paint of
-    // the bar each time. Held updates let the change be painted with the window's next update.
-    setUpdatesEnabled(false);
+    // Painted at once, within the tick that read the byte: an update left for later would wake
+    // the event loop once more for every byte. The progress bar repaints at once itself when it
+    // judges the change visible, and not for a step smaller than a chunk, which is painted here.
+    painted_ = false;
     setValue(level);
-    setUpdatesEnabled(true); // schedules the bar's update
+    if (!painted_)
+        repaint();
+}
+
+void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
+    const bool horizontal = orientation() == Qt::Horizontal;
+    if (!option_ || option_->rect != rect() || option_->minimum != minimum() ||
+        option_->maximum != maximum() || option_->textVisible != isTextVisible() ||
+        option_->invertedAppearance != invertedAppearance() ||
+        option_->bottomToTop != (textDirection() == QProgressBar::BottomToTop) ||
+        option_->textAlignment != alignment() ||
+        option_->state.testFlag(QStyle::State_Horizontal) != horizontal) {
+        QProgressBar::initStyleOption(option);
+        option_ = *option;
+        return;
+    }
+    *option = *option_;
+    option->progress = value();
+    if (option->textVisible)
+        option->text = text();
 }
 
 void ActivityBar::paintEvent(QPaintEvent*) {
-    // The state and palette come from the style option, whose making costs more than copying a
-    // level; they change only with an event to the bar (focus, hover, activation, a new palette
-    // or style), so they are read again only after one.
-    if (optionStale_) {
-        QStyleOptionProgressBar option;
-        initStyleOption(&option);
-        state_ = option.state;
-        palette_ = option.palette.cacheKey();
-        optionStale_ = false;
-    }
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
     const qreal ratio = devicePixelRatioF();
-    const Look look{state_,        minimum(), maximum(), isTextVisible(), invertedAppearance(),
-                    orientation(), size(),    palette_,  style(),         ratio};
+    const Look look{option.state,   option.minimum,
+                    option.maximum, option.textVisible,
+                    size(),         option.palette.cacheKey(),
+                    style(),        ratio};
     if (look != look_) {
         levels_.clear();
         look_ = look;
     }
     QPixmap& level = levels_[value()];
     if (level.isNull()) {
-        QStyleOptionProgressBar option;
-        initStyleOption(&option);
         level = QPixmap(size() * ratio);
         level.setDevicePixelRatio(ratio);
         QPainter painter(&level);
@@ -66,4 +78,5 @@ void ActivityBar::paintEvent(QPaintEvent*) {
         style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
     }
     QPainter(this).drawPixmap(0, 0, level);
+    painted_ = true;
 }

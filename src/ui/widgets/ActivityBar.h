@@ -3,7 +3,9 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <map>
+#include <optional>
 
 // The vertical bar that jumps between a few levels with every byte read, some fifty times a
 // second while reading. The style draws a level the same way each time, so each level is drawn
@@ -13,12 +15,17 @@ class ActivityBar final : public QProgressBar {
 public:
     explicit ActivityBar(QWidget* parent = nullptr);
 
-    // Shows `position` (held within the range) with the window's next update, not at once.
+    // Shows `position` (held within the range) at once.
     void showLevel(int position);
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The style option, kept from one call to the next: a progress bar makes one for every new
+    // value (to decide whether to repaint) and for every paint, and its making costs more than
+    // the rest of a level's change. Made afresh after any event to the bar (focus, hover,
+    // activation, a new palette, font or style) or a change of the bar's own settings.
+    void initStyleOption(QStyleOptionProgressBar* option) const override;
 
 private:
     void markOpaque();
@@ -28,8 +35,6 @@ private:
         int minimum = 0;
         int maximum = 0;
         bool textVisible = false;
-        bool inverted = false;
-        Qt::Orientation orientation = Qt::Horizontal;
         QSize size;
         qint64 palette = 0;
         const QStyle* style = nullptr;
@@ -37,8 +42,7 @@ private:
         bool operator==(const Look&) const = default;
     };
     Look look_;
-    bool optionStale_ = true;
-    QStyle::State state_;
-    qint64 palette_ = 0;
     std::map<int, QPixmap> levels_;
+    mutable std::optional<QStyleOptionProgressBar> option_;
+    bool painted_ = false;
 };
