@@ -91,6 +91,7 @@ private slots:
     void stopEmptiesTemperatureAndBar();
     void activityBarDrawsEachLevelAsAProgressBarDoes();
     void activityBarRepaintsWithoutTheWindowBehindIt();
+    void activityBarPaintsTheLastLevelOfABurst();
     void portFailureIsReportedOnceWithPortName();
     void memoScrollsToNewLines();
     void memoShowsTheEndOfAnOpenedFile();
@@ -682,6 +683,35 @@ void TestUnit1::activityBarRepaintsWithoutTheWindowBehindIt() {
         }
         QCOMPARE(paints.counts.value(bar->parentWidget()), 0);
     }
+}
+
+// The position follows every byte, the picture at most once a pace: a level after a quiet while
+// shows at once, and of those that come close behind it the last one shows, not a stale one.
+void TestUnit1::activityBarPaintsTheLastLevelOfABurst() {
+    Rig rig;
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ActivityBar* bar = form.ProgressBar1;
+    struct PaintedLevels : QObject {
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                levels << static_cast<QProgressBar*>(object)->value();
+            return false;
+        }
+        QList<int> levels;
+    } painted;
+    bar->installEventFilter(&painted);
+    QList<int> positions;
+    connect(bar, &QProgressBar::valueChanged, [&](int value) { positions << value; });
+
+    bar->showLevel(62);
+    QCOMPARE(painted.levels, QList<int>{62});
+    bar->showLevel(72);
+    bar->showLevel(45);
+    bar->showLevel(100); // held within the range
+    QCOMPARE(positions, (QList<int>{62, 72, 45, 80}));
+    QTRY_COMPARE(painted.levels, (QList<int>{62, 80}));
 }
 
 void TestUnit1::portFailureIsReportedOnceWithPortName() {

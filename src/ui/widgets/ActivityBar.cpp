@@ -6,6 +6,9 @@
 
 ActivityBar::ActivityBar(QWidget* parent) : QProgressBar(parent) {
     markOpaque();
+    pace_.setSingleShot(true);
+    pace_.setInterval(paintPace);
+    connect(&pace_, &QTimer::timeout, this, &ActivityBar::paceEnded);
 }
 
 // Each level carries the window colour its parent fills with, so nothing beneath the bar needs
@@ -30,13 +33,30 @@ void ActivityBar::showLevel(int position) {
     const int level = qBound(minimum(), position, maximum());
     if (level == value())
         return;
-    // Painted at once, within the tick that read the byte: an update left for later would wake
-    // the event loop once more for every byte. The progress bar repaints at once itself when it
-    // judges the change visible, and not for a step smaller than a chunk, which is painted here.
+    // The position follows every byte; the picture follows at most once a pace. A level after a
+    // quiet pace is painted at once, within the tick that read its byte; those that come during
+    // the pace are held, and the last of them is painted as it ends. Painting each of some fifty
+    // levels a second cost the window more than all the rest of its reading.
+    if (pace_.isActive()) {
+        if (updatesEnabled())
+            setUpdatesEnabled(false); // the progress bar would repaint at once
+        setValue(level);
+        return;
+    }
+    pace_.start();
     painted_ = false;
     setValue(level);
+    // The progress bar repaints at once itself when it judges the change visible, not for a step
+    // smaller than a chunk.
     if (!painted_)
         repaint();
+}
+
+void ActivityBar::paceEnded() {
+    if (updatesEnabled())
+        return;              // nothing held: the next level is painted as it comes
+    setUpdatesEnabled(true); // schedules the paint of the last level
+    pace_.start();
 }
 
 void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {

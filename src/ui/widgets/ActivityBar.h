@@ -4,19 +4,25 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
+#include <QTimer>
+#include <chrono>
 #include <map>
 #include <optional>
 
 // The vertical bar that jumps between a few levels with every byte read, some fifty times a
-// second while reading. The style draws a level the same way each time, so each level is drawn
-// once and copied from then on, until the bar's size, look or state changes.
+// second while reading; its picture follows at most ten times a second, enough to be seen to
+// jump. The style draws a level the same way each time, so each level is drawn once and copied
+// from then on, until the bar's size, look or state changes.
 class ActivityBar final : public QProgressBar {
     Q_OBJECT
 public:
     explicit ActivityBar(QWidget* parent = nullptr);
 
-    // Shows `position` (held within the range) at once.
+    // Sets the position to `position` (held within the range) and shows it at once, or at the
+    // end of the pace when a level was painted less than a pace ago.
     void showLevel(int position);
+
+    static constexpr std::chrono::milliseconds paintPace{100};
 
 protected:
     bool event(QEvent* event) override;
@@ -29,6 +35,7 @@ protected:
 
 private:
     void markOpaque();
+    void paceEnded();
 
     struct Look {
         QStyle::State state;
@@ -45,4 +52,5 @@ private:
     std::map<int, QPixmap> levels_;
     mutable std::optional<QStyleOptionProgressBar> option_;
     bool painted_ = false;
+    QTimer pace_;
 };
