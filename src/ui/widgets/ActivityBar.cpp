@@ -6,9 +6,12 @@
 
 ActivityBar::ActivityBar(QWidget* parent) : QProgressBar(parent) {
     markOpaque();
-    pace_.setSingleShot(true);
-    pace_.setInterval(paintPace);
-    connect(&pace_, &QTimer::timeout, this, &ActivityBar::paceEnded);
+    lastHeld_.setSingleShot(true);
+    lastHeld_.setInterval(2 * paintPace);
+    connect(&lastHeld_, &QTimer::timeout, this, [this] {
+        if (!updatesEnabled())
+            showHeld();
+    });
 }
 
 // Each level carries the window colour its parent fills with, so nothing beneath the bar needs
@@ -33,30 +36,34 @@ void ActivityBar::showLevel(int position) {
     const int level = qBound(minimum(), position, maximum());
     if (level == value())
         return;
-    // The position follows every byte; the picture follows at most once a pace. A level after a
-    // quiet pace is painted at once, within the tick that read its byte; those that come during
-    // the pace are held, and the last of them is painted as it ends. Painting each of some fifty
-    // levels a second cost the window more than all the rest of its reading.
-    if (pace_.isActive()) {
+    // The position follows every byte; the picture at most once a pace, painted within the tick
+    // that read the byte (a timer of its own would wake the program once more each time). The
+    // levels that come less than a pace after a paint are held; once bytes stop, the last of them
+    // is painted by lastHeld_. Painting each of some fifty levels a second cost the window more
+    // than all the rest of its reading.
+    if (sincePaint_.isValid() && !sincePaint_.hasExpired(paintPace.count())) {
         if (updatesEnabled())
             setUpdatesEnabled(false); // the progress bar would repaint at once
+        if (!lastHeld_.isActive())
+            lastHeld_.start();
         setValue(level);
         return;
     }
-    pace_.start();
+    setUpdatesEnabled(true);
     painted_ = false;
     setValue(level);
     // The progress bar repaints at once itself when it judges the change visible, not for a step
     // smaller than a chunk.
     if (!painted_)
         repaint();
+    sincePaint_.start();
+    lastHeld_.start();
 }
 
-void ActivityBar::paceEnded() {
-    if (updatesEnabled())
-        return;              // nothing held: the next level is painted as it comes
-    setUpdatesEnabled(true); // schedules the paint of the last level
-    pace_.start();
+void ActivityBar::showHeld() {
+    setUpdatesEnabled(true);
+    repaint();
+    sincePaint_.start();
 }
 
 void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyle>
@@ -18,8 +19,9 @@ class ActivityBar final : public QProgressBar {
 public:
     explicit ActivityBar(QWidget* parent = nullptr);
 
-    // Sets the position to `position` (held within the range) and shows it at once, or at the
-    // end of the pace when a level was painted less than a pace ago.
+    // Sets the position to `position` (held within the range) and shows it at once, or later when
+    // a level was painted less than a pace ago: with the first level a pace after that paint, or
+    // two paces after it when no more come.
     void showLevel(int position);
 
     static constexpr std::chrono::milliseconds paintPace{100};
@@ -35,7 +37,7 @@ protected:
 
 private:
     void markOpaque();
-    void paceEnded();
+    void showHeld();
 
     struct Look {
         QStyle::State state;
@@ -52,5 +54,6 @@ private:
     std::map<int, QPixmap> levels_;
     mutable std::optional<QStyleOptionProgressBar> option_;
     bool painted_ = false;
-    QTimer pace_;
+    QElapsedTimer sincePaint_;
+    QTimer lastHeld_;
 };
