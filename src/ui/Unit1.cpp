@@ -502,10 +502,20 @@ void TForm1::FormCloseQuery(bool& canClose) {
 
 void TForm1::Timer_barTimer() {
     const QDateTime now = logic_.clock.now();
-    panels_[0]->setText(QStringLiteral("Час ") + logic_.formats.timeText(now.time()));
-    panels_[1]->setText(QStringLiteral("Дата ") + logic_.formats.dateText(now.date()));
+    const QString texts[] = {QStringLiteral("Час ") + logic_.formats.timeText(now.time()),
+                             QStringLiteral("Дата ") + logic_.formats.dateText(now.date())};
+    // Measuring the texts is most of a tick's work, and they change at most once a second: the
+    // panels keep their widths until one of them does.
+    bool changed = false;
+    for (int i = 0; i < 2; ++i) {
+        if (panels_[i]->text() != texts[i]) {
+            panels_[i]->setText(texts[i]);
+            changed = true;
+        }
+    }
     panels_[2]->setText(statusLine_.text(StatusHint::underPointer()));
-    fitPanels();
+    if (changed)
+        fitPanels();
 }
 
 // Told by the graph window as it hides, rather than looked up at every clock tick: the menu

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QtTest>
 
@@ -87,6 +89,9 @@ private slots:
     void graphMenuShowsAndHidesGraphWindow();
     void readingShowsTemperatureAndBar();
     void stopEmptiesTemperatureAndBar();
+    void activityBarDrawsEachLevelAsAProgressBarDoes();
+    void activityBarRepaintsWithoutTheWindowBehindIt();
+    void activityBarPaintsTheLastLevelOfABurst();
     void portFailureIsReportedOnceWithPortName();
     void memoScrollsToNewLines();
     void memoShowsTheEndOfAnOpenedFile();
@@ -605,6 +610,108 @@ void TestUnit1::stopEmptiesTemperatureAndBar() {
     QVERIFY(!form.BitBtn2->isEnabled());
     QVERIFY(form.BitBtn_save->isEnabled());
     QVERIFY(form.N3->isEnabled());
+}
+
+// The bar draws each level once and copies it from then on: what it shows must stay what a plain
+// progress bar of the same settings draws, at every level and after a change of its look.
+void TestUnit1::activityBarDrawsEachLevelAsAProgressBarDoes() {
+    Rig rig;
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ActivityBar* bar = form.ProgressBar1;
+    // Beside it in the same window, so that its state (active, enabled) is the bar's.
+    QProgressBar plain(bar->parentWidget());
+    plain.setGeometry(bar->geometry());
+    plain.setOrientation(bar->orientation());
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setTextVisible(false);
+    plain.show();
+    const auto drawsAsPlain = [&](int level) {
+        bar->showLevel(level);
+        plain.setValue(level);
+        const QImage a = bar->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage b = plain.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        return a == b;
+    };
+    for (const int level : {40, 62, 72, 80, 62, 40})
+        QVERIFY2(drawsAsPlain(level), qPrintable(QString::number(level)));
+
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Highlight, Qt::red);
+    palette.setColor(QPalette::Window, Qt::yellow);
+    bar->setPalette(palette);
+    plain.setPalette(palette);
+    for (const int level : {62, 72})
+        QVERIFY2(drawsAsPlain(level), qPrintable(QStringLiteral("new palette, %1").arg(level)));
+
+    bar->setEnabled(false);
+    plain.setEnabled(false);
+    QVERIFY2(drawsAsPlain(62), "disabled");
+}
+
+// A new level paints the bar alone: the window beneath it is not filled again each time (some
+// fifty times a second while reading), also after the style changes.
+void TestUnit1::activityBarRepaintsWithoutTheWindowBehindIt() {
+    Rig rig;
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ActivityBar* bar = form.ProgressBar1;
+    struct PaintCount : QObject {
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                ++counts[object];
+            return false;
+        }
+        QHash<QObject*, int> counts;
+    } paints;
+    bar->installEventFilter(&paints);
+    bar->parentWidget()->installEventFilter(&paints);
+
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    fusion->setParent(bar); // a widget does not own its style
+    for (const bool newStyle : {false, true}) {
+        if (newStyle)
+            bar->setStyle(fusion);
+        QApplication::processEvents();
+        paints.counts.clear();
+        for (const int level : {72, 40, 62}) { // each unlike the one before
+            const int before = paints.counts.value(bar);
+            bar->showLevel(level);
+            QTRY_COMPARE(paints.counts.value(bar), before + 1);
+        }
+        QCOMPARE(paints.counts.value(bar->parentWidget()), 0);
+    }
+}
+
+// The position follows every byte, the picture at most once a pace: a level after a quiet while
+// shows at once, and of those that come close behind it the last one shows, not a stale one.
+void TestUnit1::activityBarPaintsTheLastLevelOfABurst() {
+    Rig rig;
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ActivityBar* bar = form.ProgressBar1;
+    struct PaintedLevels : QObject {
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                levels << static_cast<QProgressBar*>(object)->value();
+            return false;
+        }
+        QList<int> levels;
+    } painted;
+    bar->installEventFilter(&painted);
+    QList<int> positions;
+    connect(bar, &QProgressBar::valueChanged, [&](int value) { positions << value; });
+
+    bar->showLevel(62);
+    QCOMPARE(painted.levels, QList<int>{62});
+    bar->showLevel(72);
+    bar->showLevel(45);
+    bar->showLevel(100); // held within the range
+    QCOMPARE(positions, (QList<int>{62, 72, 45, 80}));
+    QTRY_COMPARE(painted.levels, (QList<int>{62, 80}));
 }
 
 void TestUnit1::portFailureIsReportedOnceWithPortName() {

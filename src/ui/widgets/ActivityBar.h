@@ -1,25 +1,44 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyle>
+#include <QStyleOptionProgressBar>
+#include <QTimer>
+#include <chrono>
 #include <map>
+#include <optional>
 
 // The vertical bar that jumps between a few levels with every byte read, some fifty times a
-// second while reading. The style draws a level the same way each time, so each level is drawn
-// once and copied from then on, until the bar's size, look or state changes.
+// second while reading; its picture follows at most ten times a second, enough to be seen to
+// jump. The style draws a level the same way each time, so each level is drawn once and copied
+// from then on, until the bar's size, look or state changes.
 class ActivityBar final : public QProgressBar {
     Q_OBJECT
 public:
     explicit ActivityBar(QWidget* parent = nullptr);
 
-    // Shows `position` (held within the range) with the window's next update, not at once.
+    // Sets the position to `position` (held within the range) and shows it at once, or later when
+    // a level was painted less than a pace ago: with the first level a pace after that paint, or
+    // two paces after it when no more come.
     void showLevel(int position);
 
+    static constexpr std::chrono::milliseconds paintPace{100};
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The style option, kept from one call to the next: a progress bar makes one for every new
+    // value (to decide whether to repaint) and for every paint, and its making costs more than
+    // the rest of a level's change. Made afresh after any event to the bar (focus, hover,
+    // activation, a new palette, font or style) or a change of the bar's own settings.
+    void initStyleOption(QStyleOptionProgressBar* option) const override;
 
 private:
+    void markOpaque();
+    void showHeld();
+
     struct Look {
         QStyle::State state;
         int minimum = 0;
@@ -33,4 +52,8 @@ private:
     };
     Look look_;
     std::map<int, QPixmap> levels_;
+    mutable std::optional<QStyleOptionProgressBar> option_;
+    bool painted_ = false;
+    QElapsedTimer sincePaint_;
+    QTimer lastHeld_;
 };
