@@ -12,7 +12,8 @@ DataFileOpening::~DataFileOpening() {
     cancel();
 }
 
-DataFileOpening::Result DataFileOpening::load(const QString& fileName, std::stop_token stop) {
+DataFileOpening::Result DataFileOpening::load(const QString& fileName, const DataFileLoader& loader,
+                                              std::stop_token stop) {
     Result result;
     RegularFile::Whole file = RegularFile::readAll(fileName, &total_);
     if (file.error) {
@@ -20,7 +21,7 @@ DataFileOpening::Result DataFileOpening::load(const QString& fileName, std::stop
         return result;
     }
     LoadedDataFile& loaded = result.loaded;
-    loaded = DataFileLoader(formats_).load(file.bytes, {&done_, std::move(stop)});
+    loaded = loader.load(file.bytes, {&done_, std::move(stop)});
     if (file.changed && !loaded.cancelled) {
         // What was read is shown, as far as it goes, and the error says why it ends there: the
         // last record may be cut, and the file is not what it was.
@@ -39,7 +40,7 @@ DataFileOpening::Result DataFileOpening::load(const QString& fileName, std::stop
 
 DataFileOpening::Result DataFileOpening::loadNow(const QString& fileName) {
     cancel();
-    return load(fileName, {});
+    return load(fileName, DataFileLoader(formats_), {});
 }
 
 void DataFileOpening::start(const QString& fileName) {
@@ -48,28 +49,29 @@ void DataFileOpening::start(const QString& fileName) {
     total_ = 0;
     running_ = true;
     const quint64 generation = ++generation_;
-    worker_ = std::jthread([this, fileName, generation](std::stop_token stop) {
-        Result result;
-        try {
-            result = load(fileName, stop);
-        } catch (const std::exception& e) {
-            result.loaded.error = ReadError{0, QString::fromLocal8Bit(e.what())};
-        }
-        if (stop.stop_requested())
-            return;
-        result_ = std::move(result);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation != generation_ || !running_)
-                    return; // cancelled meanwhile
-                running_ = false;
-                if (worker_.joinable())
-                    worker_.join();
-                emit finished();
-            },
-            Qt::QueuedConnection);
-    });
+    worker_ = std::jthread(
+        [this, fileName, generation, loader = DataFileLoader(formats_)](std::stop_token stop) {
+            Result result;
+            try {
+                result = load(fileName, loader, stop);
+            } catch (const std::exception& e) {
+                result.loaded.error = ReadError{0, QString::fromLocal8Bit(e.what())};
+            }
+            if (stop.stop_requested())
+                return;
+            result_ = std::move(result);
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation] {
+                    if (generation != generation_ || !running_)
+                        return; // cancelled meanwhile
+                    running_ = false;
+                    if (worker_.joinable())
+                        worker_.join();
+                    emit finished();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void DataFileOpening::cancel() {

@@ -44,7 +44,8 @@ signals:
     void finished();
 
 private:
-    Result load(const QString& fileName, std::stop_token stop);
+    // `loader` is made on the caller's thread, which owns the formats it copies.
+    Result load(const QString& fileName, const DataFileLoader& loader, std::stop_token stop);
 
     const TextFormats& formats_;
     std::atomic<qsizetype> done_ = 0;
