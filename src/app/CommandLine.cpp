@@ -10,17 +10,6 @@ CommandLine CommandLine::parse(const QCoreApplication& app) {
     return parse(app.arguments());
 }
 
-namespace {
-
-// A limit of whole degrees within the pyrometer's range; nullopt for anything else.
-std::optional<int> temperature(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value >= 0 && value <= 65535 ? std::optional<int>(value) : std::nullopt;
-}
-
-} // namespace
-
 CommandLine CommandLine::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -61,7 +50,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
          {std::pair{&high, &line.alarmLimits.high}, std::pair{&low, &line.alarmLimits.low}}) {
         if (!parser.isSet(*option))
             continue;
-        *limit = temperature(parser.value(*option));
+        *limit = vezha::AlarmLimits::parseDegrees(parser.value(*option));
         if (!*limit)
             line.error = QStringLiteral("--%1: межа «%2» має бути цілим числом від 0 до 65535")
                              .arg(option->names().constFirst(), parser.value(*option));

@@ -23,13 +23,6 @@ RecordCommandLine::Outcome mistake(const QString& text) {
             RecordCommandLine::usageError};
 }
 
-// Whole degrees Celsius within the pyrometer's range, as a limit or a hysteresis.
-std::optional<int> wholeDegrees(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value >= 0 && value <= 65535 ? std::optional<int>(value) : std::nullopt;
-}
-
 } // namespace
 
 QString RecordCommandLine::usage() {
@@ -197,14 +190,14 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
          {std::pair{&high, &limits.high}, std::pair{&low, &limits.low}}) {
         if (!parser.isSet(*option))
             continue;
-        *limit = wholeDegrees(parser.value(*option));
+        *limit = AlarmLimits::parseDegrees(parser.value(*option));
         if (!*limit)
             return mistake(QStringLiteral("--%1 потребує цілого числа градусів від 0 до 65535, а "
                                           "не «%2»")
                                .arg(option->names()[0], parser.value(*option)));
     }
     if (parser.isSet(hysteresis)) {
-        const auto value = wholeDegrees(parser.value(hysteresis));
+        const auto value = AlarmLimits::parseDegrees(parser.value(hysteresis));
         if (!value)
             return mistake(QStringLiteral("--hysteresis потребує цілого числа градусів від 0 до "
                                           "65535, а не «%1»")
