@@ -56,13 +56,19 @@ protected:
         }
     }
 
+    // The recorder under test: this build's, or the one VEZHA_RECORD_UNDER_TEST names
+    // (scripts/tsan runs these tests against its recorder built with ThreadSanitizer).
+    static QString program() {
+        return qEnvironmentVariable("VEZHA_RECORD_UNDER_TEST", QStringLiteral(VEZHA_RECORD_PATH));
+    }
+
     void start(const QStringList& arguments, const QString& password = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TZ", zone);
         if (!password.isEmpty())
             env.insert("VEZHA_MQTT_PASSWORD", password);
         recorder.setProcessEnvironment(env);
-        recorder.start(QStringLiteral(VEZHA_RECORD_PATH), arguments);
+        recorder.start(program(), arguments);
         ASSERT_TRUE(recorder.waitForStarted(10'000));
     }
     static QString url(const MosquittoBroker& broker) {
@@ -221,7 +227,7 @@ TEST_F(MqttRecordTest, aWrongPasswordIsRefusedClearlyWhileTheFilesGoOn) {
     const QString wrong = QStringLiteral("wrong-Пароль-7731");
 
     const QString command = QStringLiteral("'%1' --device '%2' --mqtt '%3' --mqtt-user vezha '%4'")
-                                .arg(VEZHA_RECORD_PATH, sim.devicePath(), url(broker), base);
+                                .arg(program(), sim.devicePath(), url(broker), base);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TZ", zone);
     env.insert("VEZHA_MQTT_PASSWORD", wrong);

@@ -79,10 +79,13 @@ TEST(DataFileOpening, theSeparatorRuleSwitchedOnDuringAnOpenDoesNotReachItsThrea
     opening.start(path);
     rule.activate();
     EXPECT_EQ(formats.dateText(first), QStringLiteral("01-01-2000")); // the window's from now on
-    ASSERT_TRUE(waitUntil([&] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return finished;
-    }));
+    // A bound, not a pause: under ThreadSanitizer on a busy machine the reading takes a minute.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return finished;
+        },
+        std::chrono::minutes(3)));
 
     const DataFileOpening::Result result = opening.take();
     ASSERT_FALSE(result.loaded.error.has_value()) << result.loaded.error->message.toStdString();
