@@ -19,7 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QThread>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -184,7 +183,9 @@ TEST_F(MqttRecordTest, readingsOfABrokerOutageArriveAfterwardsInOrderAndTheFiles
 
     broker.stop();
     const QDateTime stopped = QDateTime::currentDateTime();
-    QThread::sleep(10);
+    // Long enough for readings to wait in the queue: ten recorded while the broker is away.
+    const auto atStop = records().size();
+    ASSERT_TRUE(waitUntil([&] { return records().size() >= atStop + 10; }));
     ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
     const QDateTime restarted = QDateTime::currentDateTime();
     const auto afterwards = records().size() + 2;
