@@ -1,11 +1,15 @@
 // Вежа: read the command line, build the program, run it until the main window closes.
+// Built twice: as the shipped `vezha`, and with VEZHA_DEVTOOLS as `vezha-dev`, which adds the
+// automation driver and the screenshot tour for the end-to-end tests and the pictures.
 #include "Application.h"
-#include "Automation.h"
 #include "CommandLine.h"
 #include "MqttSetup.h"
 #include "ReadingPublisher.h"
-#include "ScreenshotTour.h"
 #include "Unit1.h"
+#ifdef VEZHA_DEVTOOLS
+#include "Automation.h"
+#include "ScreenshotTour.h"
+#endif
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -40,6 +44,10 @@ int main(int argc, char** argv) {
             QCoreApplication::installTranslator(&translations);
         line = CommandLine::parse(commandLineOnly);
     }
+#ifndef VEZHA_DEVTOOLS
+    if (line.error.isEmpty() && !(line.automationScript + line.screenshotsFolder).isEmpty())
+        line.error = QStringLiteral("--automation і --screenshots є лише у vezha-dev");
+#endif
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "vezha: %s\n", line.error.toLocal8Bit().constData());
         return line.exitCode;
@@ -53,7 +61,6 @@ int main(int argc, char** argv) {
     if (loadQtTranslations(qtTranslations))
         QApplication::installTranslator(&qtTranslations);
 
-    std::unique_ptr<ScreenshotTour> tour;
     AppServices services;
     services.alarmLimits = line.alarmLimits;
     services.onAlarm = line.outputs.onAlarm;
@@ -74,17 +81,22 @@ int main(int argc, char** argv) {
                 .publisher;
         };
     }
+#ifdef VEZHA_DEVTOOLS
+    std::unique_ptr<ScreenshotTour> tour;
     if (!line.screenshotsFolder.isEmpty()) {
         tour = std::make_unique<ScreenshotTour>(line.screenshotsFolder);
         services.prompts = &tour->prompts();
     }
+#endif
 
     Application vezha(services);
     vezha.show();
+#ifdef VEZHA_DEVTOOLS
     if (tour)
         tour->start(vezha);
     std::unique_ptr<Automation> automation;
     if (!line.automationScript.isEmpty())
         automation = std::make_unique<Automation>(line.automationScript, vezha.form1());
+#endif
     return app.exec();
 }

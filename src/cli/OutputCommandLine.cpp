@@ -1,5 +1,6 @@
 #include "OutputCommandLine.h"
 
+#include "AlarmLimits.h"
 #include "MqttUrl.h"
 #include "RecordOptions.h"
 
@@ -7,17 +8,6 @@
 #include <optional>
 
 namespace vezha {
-
-namespace {
-
-// Whole degrees Celsius within the pyrometer's range, as a limit or a hysteresis.
-std::optional<int> wholeDegrees(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value >= 0 && value <= 65535 ? std::optional<int>(value) : std::nullopt;
-}
-
-} // namespace
 
 OutputCommandLine::OutputCommandLine()
     : mqtt_(QStringLiteral("mqtt"),
@@ -87,13 +77,13 @@ QString OutputCommandLine::read(const QCommandLineParser& parser, RecordOptions&
          {std::pair{&high_, &limits.high}, std::pair{&low_, &limits.low}}) {
         if (!parser.isSet(*option))
             continue;
-        *limit = wholeDegrees(parser.value(*option));
+        *limit = AlarmLimits::parseDegrees(parser.value(*option));
         if (!*limit)
             return QStringLiteral("--%1 потребує цілого числа градусів від 0 до 65535, а не «%2»")
                 .arg(option->names()[0], parser.value(*option));
     }
     if (parser.isSet(hysteresis_)) {
-        const auto value = wholeDegrees(parser.value(hysteresis_));
+        const auto value = AlarmLimits::parseDegrees(parser.value(hysteresis_));
         if (!value)
             return QStringLiteral("--hysteresis потребує цілого числа градусів від 0 до 65535, а "
                                   "не «%1»")

@@ -22,6 +22,8 @@
 #include "DataFileFollower.h"
 #include "DataFileReader.h"
 #include "DateSeparatorRule.h"
+#include "DateTimeNumber.h"
+#include "ExportCommandLine.h"
 #include "FileError.h"
 #include "FileIdentity.h"
 #include "FileSafeFormats.h"
@@ -31,7 +33,6 @@
 #include "TextFormats.h"
 #include "WholeFile.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -138,24 +139,23 @@ int follow(QCoreApplication& app, const QString& fileName, const vezha::TextForm
     bool outOpened = !outName;
     const vezha::SystemClock clock;
     vezha::DataFileFollower follower(formats, clock);
-    const QDate dayZero(1899, 12, 30);
-    QObject::connect(&follower, &vezha::DataFileFollower::added,
-                     [&](const vezha::DataFileFollower::Added& added) {
-                         if (!std::exchange(outOpened, true) &&
-                             !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                             follower.stop();
-                             writeFailed();
-                             return;
-                         }
-                         for (const vezha::Reading& r : added.records.readings)
-                             csv.add(dayZero.addDays(r.day),
-                                     QTime::fromMSecsSinceStartOfDay(int(r.msOfDay)),
-                                     double(r.value));
-                         if (!write(csv.take())) {
-                             follower.stop();
-                             writeFailed();
-                         }
-                     });
+    QObject::connect(
+        &follower, &vezha::DataFileFollower::added,
+        [&](const vezha::DataFileFollower::Added& added) {
+            if (!std::exchange(outOpened, true) &&
+                !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                follower.stop();
+                writeFailed();
+                return;
+            }
+            for (const vezha::Reading& r : added.records.readings)
+                csv.add(QDate::fromJulianDay(vezha::DateTimeNumber::julianDayOfZero + r.day),
+                        QTime::fromMSecsSinceStartOfDay(int(r.msOfDay)), double(r.value));
+            if (!write(csv.take())) {
+                follower.stop();
+                writeFailed();
+            }
+        });
     QObject::connect(&follower, &vezha::DataFileFollower::ended, [&](const vezha::ReadError& why) {
         complain(why.line > 0
                      ? QStringLiteral("%1:%2: %3").arg(fileName).arg(why.line).arg(why.message)
@@ -176,48 +176,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vezha-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEZHA_VERSION));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Записує файл даних Вежі (.grf) як CSV: заголовок \"datetime,temperature_c\", далі по "
-        "рядку на показ: місцеві дата й час у ISO 8601 (2026-12-14T09:00:00) і температура в "
-        "градусах Цельсія; UTF-8, рядки закінчуються CR LF. Файл читається, як його читає Вежа: "
-        "дати й час у тому вигляді, у якому їх записано, за будь-яких регіональних налаштувань. "
-        "Для пошкодженого файлу нічого не записує, повідомляє \"ФАЙЛ:РЯДОК: причина\" і "
-        "завершується з кодом 1. Файл для CSV не може бути самим файлом даних (також під іншою "
-        "назвою, "
-        "через жорстке чи символьне посилання): тоді нічого не змінює й завершується з кодом 2.\n\n"
-        "З --follow далі стежить за файлом, який іще записують (наприклад, vezha-record): "
-        "кожен новий запис виводить рядком CSV, щойно його дописано повністю, доки програму не "
-        "зупинять (Ctrl+C, SIGTERM; код 0). Рядки виводяться одразу, тож для пошкодженого файлу "
-        "рядки до помилки вже виведено; пошкоджений рядок завершує стеження, щойно його дописано. "
-        "Файл, замінений іншим, завершує стеження з кодом 1. З -o файл CSV відкривається лише "
-        "тоді, "
-        "коли перший запис прочитано повністю."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE.grf"), QStringLiteral("файл даних"));
-    const QCommandLineOption output(
-        {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Записати CSV у файл OUT.csv, а не у стандартний вивід."),
-        QStringLiteral("OUT.csv"));
-    parser.addOption(output);
-    const QCommandLineOption followOption(
-        QStringLiteral("follow"),
-        QStringLiteral("Після вже записаного виводити кожен новий запис файлу, щойно його "
-                       "дописано, доки програму не зупинять. З -o пише просто в OUT.csv (без "
-                       "тимчасового файлу), щоб його можна було читати, поки він росте."));
-    parser.addOption(followOption);
-    parser.process(app);
-
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) {
-        complain(QStringLiteral("vezha-export: потрібен один файл даних (див. --help)"));
-        return 2;
+    const vezha::ExportCommandLine::Outcome line =
+        vezha::ExportCommandLine::parse(app.arguments(), QStringLiteral(VEZHA_VERSION));
+    if (!line.options) {
+        const QByteArray text = line.text.toUtf8();
+        std::FILE* const to = line.exitCode == 0 ? stdout : stderr;
+        std::fwrite(text.constData(), 1, size_t(text.size()), to);
+        std::fflush(to);
+        return line.exitCode;
     }
-    const QString file = files.front();
-    if (parser.isSet(output)) {
+    const QString file = line.options->file;
+    if (line.options->output) {
         // Reading a file while writing it would destroy it: the CSV would take its place.
-        const QString outName = parser.value(output);
+        const QString& outName = *line.options->output;
         const std::optional<vezha::FileIdentity> in = vezha::FileIdentity::of(file);
         if (in && in == vezha::FileIdentity::of(outName)) {
             complain(QStringLiteral("vezha-export: %1: це той самий файл, що й файл даних %2; "
@@ -232,11 +203,10 @@ int main(int argc, char** argv) {
     const vezha::TextFormats formats(
         vezha::FileSafeFormats(vezha::LocaleFormats::fromSystem()).formats(), rule);
 
-    if (parser.isSet(followOption))
-        return follow(app, file, formats,
-                      parser.isSet(output) ? std::optional(parser.value(output)) : std::nullopt);
+    if (line.options->follow)
+        return follow(app, file, formats, line.options->output);
 
-    if (!parser.isSet(output)) {
+    if (!line.options->output) {
         // Nothing is written for a damaged file: the first reading only checks it.
         if (!convert(file, formats, [](const QByteArray&) { return true; }))
             return 1;
@@ -256,7 +226,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QString outName = parser.value(output);
+    const QString outName = *line.options->output;
     vezha::WholeFile out(outName);
     std::optional<vezha::FileError> failure = out.open();
     if (!failure) {

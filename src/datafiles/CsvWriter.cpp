@@ -73,7 +73,7 @@ void CsvWriter::add(QDate date, QTime time, double temperature) {
 }
 
 void CsvWriter::add(double dateTimeNumber, double temperature) {
-    constexpr qint64 zero = 2415019; // the Julian day of 30 December 1899
+    constexpr qint64 zero = DateTimeNumber::julianDayOfZero;
     const DateTimeNumber::Split s = DateTimeNumber::split(dateTimeNumber);
     if (zero + s.days != day_)
         addDay(zero + s.days);

@@ -2,6 +2,7 @@
 
 #include "Cp1251LineCursor.h"
 #include "DataLineReader.h"
+#include "DateSeparatorRule.h"
 #include "LineEnds.h"
 #include "RecordLines.h"
 #include "TextFormats.h"
@@ -119,14 +120,19 @@ private:
 
 } // namespace
 
-DataFileLoader::DataFileLoader(const TextFormats& formats) : formats_(formats) {}
+DataFileLoader::DataFileLoader(const TextFormats& formats)
+    : rule_(std::make_unique<const DateSeparatorRule>(formats.separatorRule())),
+      formats_(std::make_unique<const TextFormats>(formats.locale(), *rule_)) {}
+
+DataFileLoader::~DataFileLoader() = default;
+DataFileLoader::DataFileLoader(DataFileLoader&&) noexcept = default;
 
 LoadedDataFile DataFileLoader::load(QByteArrayView bytes) const {
     return load(bytes, Control{});
 }
 
 LoadedDataFile DataFileLoader::load(QByteArrayView bytes, Control control) const {
-    const DataFileShapeResult shape = DataFileReader(formats_).shapeOf(bytes);
+    const DataFileShapeResult shape = DataFileReader(*formats_).shapeOf(bytes);
     if (shape.error) {
         LoadedDataFile untold;
         Cp1251LineCursor lines(bytes);
@@ -136,7 +142,7 @@ LoadedDataFile DataFileLoader::load(QByteArrayView bytes, Control control) const
         untold.error = shape.error;
         return untold;
     }
-    const PartReader reader(shape.shape.formats(), formats_, control);
+    const PartReader reader(shape.shape.formats(), *formats_, control);
     const qsizetype size = bytes.size();
     const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
     const int wanted =

@@ -7,12 +7,14 @@
 #include <QByteArrayView>
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
 
 namespace vezha {
 
+class DateSeparatorRule;
 class TextFormats;
 
 // What an opened data file shows. When reading stopped at an error, the readings and lines hold
@@ -29,9 +31,15 @@ struct LoadedDataFile {
 // Turns the bytes of a data file into readings and the list's other lines. A large file is read
 // in parts on all cores, each part from a record's first line; what a part finds wrong is read
 // again in order from there, so errors are reported exactly as a reading from the start would.
+//
+// The loader reads with its own copy of the formats and of the date-separator rule, taken when it
+// is made: its threads never look at the rule the windows switch, so a loader is made on the
+// thread that owns `formats` and may then be used on any.
 class DataFileLoader {
 public:
     explicit DataFileLoader(const TextFormats& formats);
+    ~DataFileLoader();
+    DataFileLoader(DataFileLoader&&) noexcept;
 
     // For a caller on another thread: `bytesDone` grows as the bytes are read, and a stop request
     // ends the load early, with `cancelled` set.
@@ -46,7 +54,8 @@ public:
     int parts = 0;
 
 private:
-    const TextFormats& formats_;
+    std::unique_ptr<const DateSeparatorRule> rule_;
+    std::unique_ptr<const TextFormats> formats_; // reads with *rule_
 };
 
 } // namespace vezha

@@ -25,8 +25,8 @@ DataFileOpening::~DataFileOpening() {
     ending_.clear();
 }
 
-DataFileOpening::Result DataFileOpening::load(const QString& fileName, Job& job,
-                                              std::stop_token stop) const {
+DataFileOpening::Result DataFileOpening::load(const QString& fileName, const DataFileLoader& loader,
+                                              Job& job, std::stop_token stop) const {
     Result result;
     RegularFile::Whole file = RegularFile::readAll(fileName, &job.total, stop);
     if (file.stopped) {
@@ -38,7 +38,7 @@ DataFileOpening::Result DataFileOpening::load(const QString& fileName, Job& job,
         return result;
     }
     LoadedDataFile& loaded = result.loaded;
-    loaded = DataFileLoader(formats_).load(file.bytes, {&job.done, std::move(stop)});
+    loaded = loader.load(file.bytes, {&job.done, std::move(stop)});
     if (file.changed && !loaded.cancelled) {
         // What was read is shown, as far as it goes, and the error says why it ends there: the
         // last record may be cut, and the file is not what it was.
@@ -58,7 +58,7 @@ DataFileOpening::Result DataFileOpening::load(const QString& fileName, Job& job,
 DataFileOpening::Result DataFileOpening::loadNow(const QString& fileName) {
     cancel();
     Job job;
-    return load(fileName, job, {});
+    return load(fileName, DataFileLoader(formats_), job, {});
 }
 
 void DataFileOpening::start(const QString& fileName) {
@@ -67,10 +67,11 @@ void DataFileOpening::start(const QString& fileName) {
     running_ = true;
     const quint64 generation = ++generation_;
     job_ = std::make_shared<Job>();
-    worker_ = std::jthread([this, job = job_, fileName, generation](std::stop_token stop) {
+    worker_ = std::jthread([this, job = job_, fileName, generation,
+                            loader = DataFileLoader(formats_)](std::stop_token stop) {
         Result result;
         try {
-            result = load(fileName, *job, stop);
+            result = load(fileName, loader, *job, stop);
         } catch (const std::exception& e) {
             result.loaded.error = ReadError{0, QString::fromLocal8Bit(e.what())};
         }

@@ -54,7 +54,9 @@ private:
         std::jthread thread;
     };
 
-    Result load(const QString& fileName, Job& job, std::stop_token stop) const;
+    // `loader` is made on the caller's thread, which owns the formats it copies.
+    Result load(const QString& fileName, const DataFileLoader& loader, Job& job,
+                std::stop_token stop) const;
     void joinEnded(); // the stopped loads that have ended
 
     const TextFormats& formats_;

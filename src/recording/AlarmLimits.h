@@ -10,6 +10,11 @@ namespace vezha {
 // with every frame: an alarm clears only once the value is that far back inside.
 struct AlarmLimits {
     static constexpr int defaultHysteresis = 5;
+    static constexpr int highestDegrees = 65535; // the top of the pyrometer's range
+
+    // A limit or a hysteresis as a command line gives it: whole degrees from 0 to
+    // highestDegrees; nullopt for anything else.
+    static std::optional<int> parseDegrees(const QString& text);
 
     std::optional<int> high;
     std::optional<int> low;

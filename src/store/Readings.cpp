@@ -1,5 +1,6 @@
 #include "Readings.h"
 
+#include "DateTimeNumber.h"
 #include "RecordLines.h"
 #include "TextFormats.h"
 
@@ -9,7 +10,7 @@
 namespace vezha {
 
 namespace {
-const qint64 kJulianDayOfZero = QDate(1899, 12, 30).toJulianDay();
+constexpr qint64 kJulianDayOfZero = DateTimeNumber::julianDayOfZero;
 } // namespace
 
 Readings::Readings(const TextFormats& formats, QObject* parent)

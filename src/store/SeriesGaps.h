@@ -34,7 +34,6 @@ public:
     template <class At> void appended(qsizetype first, qsizetype count, At at);
 
     qint64 medianStepMs() const { return steps_.median(); }
-    qint64 thresholdMs() const { return threshold_; }
     // The readings that come after a gap, ascending: reading i is the first after an outage that
     // began after reading i - 1.
     const std::vector<quint32>& after() const { return gaps_; }

@@ -22,7 +22,6 @@ public:
                                QString name);
 
     const TextFormats& formats() const { return *formats_; }
-    bool isCurrent() const { return own_ == nullptr; }
     // Appending in this shape writes what the file's own writer would have.
     bool writable() const { return exact_; }
     QString name() const { return name_; }

@@ -8,11 +8,10 @@ namespace vezha::DateTimeNumber {
 
 namespace {
 constexpr qint64 kMsecsPerDay = 86'400'000;
-const qint64 kJulianDayOfZero = QDate(1899, 12, 30).toJulianDay();
 } // namespace
 
 double fromDate(const QDate& date) {
-    return double(QDate(1899, 12, 30).daysTo(date));
+    return date.isValid() ? double(date.toJulianDay() - julianDayOfZero) : 0.0;
 }
 double fromTime(const QTime& time) {
     return time.msecsSinceStartOfDay() / 86400000.0;
@@ -35,7 +34,7 @@ Split split(double number) {
 }
 
 QDate toDate(double number) {
-    return QDate::fromJulianDay(kJulianDayOfZero + split(number).days);
+    return QDate::fromJulianDay(julianDayOfZero + split(number).days);
 }
 
 QTime toTime(double number) {
@@ -44,7 +43,7 @@ QTime toTime(double number) {
 
 QDateTime toDateTime(double number) {
     const Split s = split(number);
-    return QDateTime(QDate::fromJulianDay(kJulianDayOfZero + s.days),
+    return QDateTime(QDate::fromJulianDay(julianDayOfZero + s.days),
                      QTime::fromMSecsSinceStartOfDay(s.msecsSinceMidnight));
 }
 

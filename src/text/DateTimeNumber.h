@@ -9,6 +9,10 @@ namespace vezha {
 // Days since 30 December 1899 as a double, the fraction being the time of day: the x values of
 // the graph.
 namespace DateTimeNumber {
+// The day they count from, 30 December 1899, as a Julian day number: days since it are the day
+// numbers of the readings too.
+inline constexpr long long julianDayOfZero = 2'415'019;
+
 double fromDate(const QDate& date);
 double fromTime(const QTime& time); // 0 <= result < 1
 double fromDateTime(const QDateTime& dateTime);

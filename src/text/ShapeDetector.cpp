@@ -29,10 +29,22 @@ QString orderText(QStringView name) {
 } // namespace
 
 ShapeDetector::ShapeDetector(const TextFormats& current) {
-    add(DataFileShape::current(current), Match::Loose);
+    candidates_.push_back(candidate(DataFileShape::current(current), Match::Loose));
 }
 
 void ShapeDetector::addOthers() {
+    // Made once a run and shared, as shapes may be: making them reads five locales and parses a
+    // dozen formats, far more than reading a few records in them costs. (Their two-digit years
+    // keep the fifty-year window of the run's first use.)
+    static const std::vector<Candidate> others = makeOthers();
+    candidates_.insert(candidates_.end(), others.begin(), others.end());
+}
+
+std::vector<ShapeDetector::Candidate> ShapeDetector::makeOthers() {
+    std::vector<Candidate> others;
+    const auto add = [&](DataFileShape shape, Match match) {
+        others.push_back(candidate(std::move(shape), match));
+    };
     // The shapes Вежа writes under the settings met most, each matched to the letter; where the
     // settings write "/", files hold "-" (or "/" from before the data button was pressed).
     for (const char* name : {"uk_UA", "ru_RU", "en_US", "en_GB", "C"}) {
@@ -59,11 +71,12 @@ void ShapeDetector::addOthers() {
         Match::Loose);
     add(DataFileShape::other(looseFormats("M/d/yyyy"), false, false, QStringLiteral("en_US")),
         Match::Loose);
+    return others;
 }
 
 ShapeDetector::~ShapeDetector() = default;
 
-void ShapeDetector::add(DataFileShape shape, Match match) {
+ShapeDetector::Candidate ShapeDetector::candidate(DataFileShape shape, Match match) {
     Order order = Order::DayFirst;
     const DateTimePattern date =
         DateTimePattern::fromFormat(shape.formats().locale().shortDateFormat);
@@ -79,7 +92,7 @@ void ShapeDetector::add(DataFileShape shape, Match match) {
         if (token.kind == Kind::Day)
             break;
     }
-    candidates_.push_back({std::move(shape), order, match});
+    return {std::move(shape), order, match};
 }
 
 bool ShapeDetector::fits(const Candidate& c, QStringView dateText, QStringView timeText) const {

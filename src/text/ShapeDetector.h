@@ -47,7 +47,8 @@ private:
         bool aliveBefore = true;
     };
     void addOthers();
-    void add(DataFileShape shape, Match match);
+    static std::vector<Candidate> makeOthers();
+    static Candidate candidate(DataFileShape shape, Match match);
     bool fits(const Candidate& c, QStringView dateText, QStringView timeText) const;
     State decideIfOneOrder();
     State decide(const Candidate& c);

@@ -41,6 +41,7 @@ public:
     static Parsed<qint32> parseValue(QStringView text);
 
     const LocaleFormats& locale() const { return formats_; }
+    const DateSeparatorRule& separatorRule() const { return rule_; }
 
 private:
     bool slashBecomesDash() const;

@@ -26,6 +26,12 @@ namespace vezha {
 
 class MqttRecordRig : public ::testing::Test {
 protected:
+    // The recorder under test: this build's, or the one VEZHA_RECORD_UNDER_TEST names
+    // (scripts/tsan runs these tests against its recorder built with ThreadSanitizer).
+    static QString program() {
+        return qEnvironmentVariable("VEZHA_RECORD_UNDER_TEST", QStringLiteral(VEZHA_RECORD_PATH));
+    }
+
     // The recorder runs in a zone east of UTC, so that the offset in the messages is not zero.
     inline static const QByteArray zone = "Europe/Kyiv";
     inline static const QString topic = QStringLiteral("plant/furnace-3");
@@ -54,7 +60,7 @@ protected:
         if (!password.isEmpty())
             env.insert("VEZHA_MQTT_PASSWORD", password);
         recorder.setProcessEnvironment(env);
-        recorder.start(QStringLiteral(VEZHA_RECORD_PATH), arguments);
+        recorder.start(program(), arguments);
         ASSERT_TRUE(recorder.waitForStarted(10'000));
     }
     static QString url(const MosquittoBroker& broker) {

@@ -238,7 +238,9 @@ TEST_F(MqttRecordTest, readingsOfABrokerOutageArriveAfterwardsInOrderAndTheFiles
 
     broker.stop();
     const QDateTime stopped = QDateTime::currentDateTime();
-    QThread::sleep(10);
+    // Long enough for readings to wait in the queue: ten recorded while the broker is away.
+    const auto atStop = records().size();
+    ASSERT_TRUE(waitUntil([&] { return records().size() >= atStop + 10; }));
     ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
     const QDateTime restarted = QDateTime::currentDateTime();
     const auto afterwards = records().size() + 2;
@@ -276,7 +278,7 @@ TEST_F(MqttRecordTest, aWrongPasswordIsRefusedClearlyWhileTheFilesGoOn) {
     const QString wrong = QStringLiteral("wrong-Пароль-7731");
 
     const QString command = QStringLiteral("'%1' --device '%2' --mqtt '%3' --mqtt-user vezha '%4'")
-                                .arg(VEZHA_RECORD_PATH, sim.devicePath(), url(broker), base);
+                                .arg(program(), sim.devicePath(), url(broker), base);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TZ", zone);
     env.insert("VEZHA_MQTT_PASSWORD", wrong);

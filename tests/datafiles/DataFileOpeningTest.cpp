@@ -4,6 +4,7 @@
 #include "DateSeparatorRule.h"
 #include "TempDir.h"
 #include "TextFormats.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -93,6 +94,53 @@ TEST(DataFileOpening, aFileOpenedAfterAStoppedOneIsReportedAlone) {
     ASSERT_EQ(result.loaded.readings.readings.size(), 2u);
     EXPECT_EQ(result.loaded.readings.readings[1].value, 1501);
     EXPECT_EQ(opening.bytesTotal(), QFileInfo(small).size());
+}
+
+// The Дані button switches the date-separator rule on in the window's thread, perhaps while a file
+// is being read on others. The reading threads work with the rule as it was when the open began:
+// every day header of the file is written alike, and (under ThreadSanitizer) nothing the window
+// writes is read by them.
+TEST(DataFileOpening, theSeparatorRuleSwitchedOnDuringAnOpenDoesNotReachItsThreads) {
+    TempDir dir;
+    const QString path = dir.file("days.grf");
+    QByteArray bytes;
+    const QDate first(2000, 1, 1);
+    constexpr int kRecords = 320'000; // some 9 MB: read in parts on two cores
+    for (int i = 0; i < kRecords; ++i)
+        bytes += first.addDays(i % 40'000).toString(u"MM/dd/yyyy").toLatin1() +
+                 "\r\n12:00:00\r\n1000\r\n";
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+    DateSeparatorRule rule;
+    const TextFormats formats({"MM/dd/yyyy", "/", "HH:mm:ss", ":", {}, {}}, rule);
+    DataFileOpening opening(formats);
+    bool finished = false;
+    QObject::connect(&opening, &DataFileOpening::finished, [&] { finished = true; });
+    opening.start(path);
+    rule.activate();
+    EXPECT_EQ(formats.dateText(first), QStringLiteral("01-01-2000")); // the window's from now on
+    // A bound, not a pause: under ThreadSanitizer on a busy machine the reading takes a minute.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return finished;
+        },
+        std::chrono::minutes(3)));
+
+    const DataFileOpening::Result result = opening.take();
+    ASSERT_FALSE(result.loaded.error.has_value()) << result.loaded.error->message.toStdString();
+    EXPECT_EQ(qsizetype(result.loaded.readings.readings.size()), kRecords);
+    qsizetype headers = 0;
+    for (const DisplayList::TextLine& line : result.loaded.textLines) {
+        if (!line.text.startsWith(u"------- "))
+            continue;
+        ++headers;
+        EXPECT_TRUE(line.text.contains(u'/')) << line.text.toStdString();
+    }
+    EXPECT_EQ(headers, kRecords); // one for the first day, then one at every change
 }
 
 } // namespace

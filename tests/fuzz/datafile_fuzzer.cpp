@@ -1,9 +1,10 @@
-// libFuzzer target: any bytes, read as a data file the user opens, under several regional
-// settings. Besides crashes and sanitizer reports it stops on a broken promise of the reader:
-// reading the bytes record by record agrees with reading lines split and decoded elsewhere (a
-// list, a whole text); records come only from whole three-line records; an error line lies inside
-// the file (or just past it for a missing line); and what the program writes for a text it read
-// reads back the same.
+// libFuzzer target: any bytes, read as a data file the user opens, under one of several regional
+// settings: the first byte chooses them, the rest is the file (so that each run reads the file
+// once, not once for every setting, and coverage still leads into each). Besides crashes and
+// sanitizer reports it stops on a broken promise of the reader: reading the bytes record by record
+// agrees with reading lines split and decoded elsewhere (a list, a whole text); records come only
+// from whole three-line records; an error line lies inside the file (or just past it for a missing
+// line); and what the program writes for a text it read reads back the same.
 
 #include "Cp1251Codec.h"
 #include "Cp1251TextFile.h"
@@ -93,7 +94,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (size == 0)
+        return 0;
+    const Setting& setting = *settings()[data[0] % settings().size()];
+    QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     QBuffer buffer(&bytes);
     const Cp1251TextFile::ReadResult file = Cp1251TextFile::read(buffer, QStringLiteral("fuzz"));
     CHECK(!file.error);
@@ -104,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QString text = Cp1251Codec::decode(bytes);
 
-    for (const auto& setting : settings()) {
-        const TextFormats& formats = *setting->formats;
+    {
+        const TextFormats& formats = *setting.formats;
         const ReferenceDataFileReader reference(formats);
         const DataFileContent content = reference.read(lines);
 

@@ -54,6 +54,14 @@ for exe in "$program" "$(dirname "$program")/help/help" "$sim" "$recorder" "$exp
     if missing=$(ldd "$exe" | grep "not found"); then fail "$exe: $missing"; fi
 done
 
+# The test tooling (src/devtools: the automation driver, the screenshot tour, the scripted
+# answers) is in vezha-dev only: the shipped program holds none of its symbols or type names.
+if [[ -f $program ]]; then
+    devtools='Automation|ScreenshotTour|ScriptedPrompts|GraphMarksPictures'
+    found=$({ nm -C "$program" 2>/dev/null || true; strings -a "$program"; } | grep -E "$devtools" || true)
+    [[ -z $found ]] || fail "the program holds the test tooling: $(head -n3 <<<"$found")"
+fi
+
 # The recorder runs without windows: no widgets, no display, and it answers --help.
 if [[ -x $recorder ]]; then
     if ldd "$recorder" | grep -qE 'libQt6(Widgets|Gui)'; then fail "vezha-record links Qt's windows"; fi

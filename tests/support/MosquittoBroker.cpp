@@ -12,18 +12,23 @@ bool MosquittoBroker::installed() {
     return QFileInfo(QString::fromLatin1(program)).isExecutable();
 }
 
-MosquittoBroker::MosquittoBroker(const QString& user, const QString& password) {
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::LocalHost, 0))
-        port_ = probe.serverPort();
-    probe.close();
+namespace {
 
+// A port that was free a moment ago: another program may take it before the broker binds it,
+// which start() sees and answers with another.
+int freePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+} // namespace
+
+MosquittoBroker::MosquittoBroker(const QString& user, const QString& password) {
+    // The listener's line comes first, at start(): what follows it here is the listener's.
     QString& config = config_;
-    config = QStringLiteral("listener %1 127.0.0.1\n"
-                            "persistence true\n"
-                            "persistence_location %2/\n"
+    config = QStringLiteral("persistence true\n"
+                            "persistence_location %1/\n"
                             "log_dest stderr\n")
-                 .arg(port_)
                  .arg(dir_.path());
     // Started by root, Mosquitto would become the user "mosquitto", who may not read this folder.
     if (::geteuid() == 0)
@@ -52,10 +57,32 @@ MosquittoBroker::~MosquittoBroker() {
 }
 
 bool MosquittoBroker::start() {
-    if (port_ == 0 || !errorText_.isEmpty())
+    if (!errorText_.isEmpty())
         return false;
+    if (port_ != 0) // started before: the clients know this port, so it must be this one again
+        return startOn(port_);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int port = freePort();
+        if (port == 0)
+            break;
+        if (startOn(port)) {
+            port_ = port;
+            return true;
+        }
+        if (!errorText_.contains(QStringLiteral("Address already in use")))
+            return false;
+        errorText_.clear(); // taken meanwhile by someone else: another
+    }
+    if (errorText_.isEmpty())
+        errorText_ = QStringLiteral("no free port for mosquitto");
+    return false;
+}
+
+bool MosquittoBroker::startOn(int port) {
     QFile file(dir_.filePath(QStringLiteral("mosquitto.conf")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(config_.toUtf8()) != config_.toUtf8().size())
+    const QByteArray config =
+        (QStringLiteral("listener %1 127.0.0.1\n").arg(port) + config_).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
         return false;
     file.close();
     process_.start(QString::fromLatin1(program),
@@ -68,14 +95,15 @@ bool MosquittoBroker::start() {
     waited.start();
     while (waited.elapsed() < 10'000) {
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port_));
-        if (socket.waitForConnected(200))
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        // Connected to it, not to another program that took the port: it is still running.
+        if (socket.waitForConnected(200) && process_.state() == QProcess::Running)
             return true;
         if (process_.waitForFinished(20))
             break;
     }
     errorText_ = QStringLiteral("mosquitto did not listen on %1: %2")
-                     .arg(port_)
+                     .arg(port)
                      .arg(QString::fromLocal8Bit(process_.readAll()));
     return false;
 }

@@ -22,13 +22,17 @@ public:
     void configure(const QString& lines) { config_ += lines; }
     QString filePath(const QString& name) const { return dir_.filePath(name); }
 
-    bool start(); // true once it accepts connections
-    void stop();  // SIGTERM: it saves its sessions and ends
+    // True once it accepts connections. The first start takes a free port (another, should the
+    // one found be taken before the broker binds it); a later one the same port again.
+    bool start();
+    void stop(); // SIGTERM: it saves its sessions and ends
     bool isRunning() const { return process_.state() == QProcess::Running; }
-    int port() const { return port_; }
+    int port() const { return port_; } // once started
     QString errorText() const { return errorText_; }
 
 private:
+    bool startOn(int port);
+
     QTemporaryDir dir_;
     QProcess process_;
     QString config_;

@@ -18,4 +18,6 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 inline void PrintTo(const QByteArray& b, std::ostream* os) {
     *os << '"' << b.toHex(' ').toStdString() << '"';
 }
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}

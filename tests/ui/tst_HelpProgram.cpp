@@ -1,6 +1,7 @@
 // The help program: one guide window however often it is started, and one that no other user
 // can keep from showing.
 #include "TempDir.h"
+#include "WaitUntil.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -52,7 +53,10 @@ void TestHelpProgram::aSecondStartHandsOverToTheFirst() {
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(VEZHA_HELP_PATH), {});
     QVERIFY2(first.waitForStarted(10000), qPrintable(first.errorString()));
-    QTest::qWait(1000); // up and listening
+    // Up and listening: its socket is made in its own folder of the temporary folder.
+    const QString name = QStringLiteral("vezha-help-%1").arg(::geteuid());
+    const QString socket = QDir(home.path()).filePath(name + u'/' + name);
+    QVERIFY2(waitUntil([&] { return QFileInfo::exists(socket); }), qPrintable(socket));
     QCOMPARE(first.state(), QProcess::Running);
 
     for (int again = 0; again < 2; ++again) {

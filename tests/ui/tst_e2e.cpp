@@ -1,7 +1,8 @@
 // The real program from end to end: the Вежа executable on a display server of its own, the
 // simulated pyrometer on a pseudo-terminal standing in for COM1, a short session recorded into
 // real files, and the program closed through its close question. The program is worked through
-// its hidden "--automation" option, which presses the real buttons and answers the real dialogs.
+// its hidden "--automation" option (in vezha-dev), which presses the real buttons and answers the
+// real dialogs.
 #include "PyrometerSimulator.h"
 #include "TempDir.h"
 
@@ -155,7 +156,7 @@ void TestEndToEnd::recordsSessionFromSimulatedPyrometerAndClosesOnYes() {
     QProcess vezha;
     vezha.setProcessEnvironment(env);
     vezha.setWorkingDirectory(dir.path());
-    vezha.start(QStringLiteral(VEZHA_EXE_PATH), {"--automation", scriptPath});
+    vezha.start(QStringLiteral(VEZHA_DEV_EXE_PATH), {"--automation", scriptPath});
     QVERIFY2(vezha.waitForStarted(10000), qPrintable(vezha.errorString()));
     const bool finished = vezha.waitForFinished(60000);
     if (!finished) {
@@ -226,7 +227,7 @@ void TestEndToEnd::windowTitlesAreExactlyTheirCaptions() {
     vezha.setWorkingDirectory(dir.path());
     const QString today = QLocale(QLocale::Ukrainian, QLocale::Ukraine)
                               .toString(QDate::currentDate(), QLocale::ShortFormat);
-    vezha.start(QStringLiteral(VEZHA_EXE_PATH), {"--automation", scriptPath});
+    vezha.start(QStringLiteral(VEZHA_DEV_EXE_PATH), {"--automation", scriptPath});
     QVERIFY2(vezha.waitForStarted(10000), qPrintable(vezha.errorString()));
 
     QSet<QString> seen;
@@ -280,7 +281,7 @@ void TestEndToEnd::aBadDataFileIsReportedWithItsLine() {
     QProcess vezha;
     vezha.setProcessEnvironment(env);
     vezha.setWorkingDirectory(dir.path());
-    vezha.start(QStringLiteral(VEZHA_EXE_PATH), {"--automation", scriptPath});
+    vezha.start(QStringLiteral(VEZHA_DEV_EXE_PATH), {"--automation", scriptPath});
     QVERIFY(vezha.waitForFinished(30000));
     const QString output = QString::fromUtf8(vezha.readAllStandardError());
     QVERIFY2(vezha.exitCode() == 0, qPrintable(output));

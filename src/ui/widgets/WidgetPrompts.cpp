@@ -105,10 +105,6 @@ std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
 
 WidgetPrompts::WidgetPrompts(QWidget* parent) : parent_(parent) {}
 
-QString WidgetPrompts::boxTitle() {
-    return kBoxTitle;
-}
-
 std::optional<QString> WidgetPrompts::saveFileName(const QString& proposedName,
                                                    const QString& filter) {
     return runFileDialog(parent_, QFileDialog::AcceptSave, QStringLiteral("Зберегти як"),

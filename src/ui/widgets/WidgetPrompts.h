@@ -16,9 +16,6 @@ public:
     // The window the dialogs and boxes belong to, once it exists.
     void setOwner(QWidget* owner) { parent_ = owner; }
 
-    // The title of the error and message boxes.
-    static QString boxTitle();
-
     std::optional<QString> saveFileName(const QString& proposedName,
                                         const QString& filter) override;
     std::optional<QString> openFileName(const QString& filter) override;
