@@ -110,8 +110,9 @@ TEST_P(MqttContinueTest, aRecorderStoppedWhileTheBrokerIsAwaySendsEveryRecordOnc
 
     const QStringList sent = readingsAsSent(subscriber);
     EXPECT_EQ(withoutRepeats(sent), readingsAsRecorded(records()));
-    if (signal == SIGTERM)
+    if (signal == SIGTERM) {
         EXPECT_EQ(sent, withoutRepeats(sent));
+    }
     // A clean stop says so last, after the value of the moment.
     const auto all = subscriber.messages();
     ASSERT_FALSE(all.isEmpty());

@@ -107,7 +107,7 @@ TEST_P(SessionFileFault, isReportedOnceWhileListAndGraphGoOnAndRecordingResumes)
     EXPECT_EQ(f.dataFile ? log.mid(3) : log.mid(log.size() - 1),
               f.dataFile ? samples : samples.mid(1));
     EXPECT_EQ(f.dataFile ? data.mid(data.size() - 3) : data, f.dataFile ? records.mid(3) : records);
-    for (const QString& text : {"1002", "1003", "1004"}) {
+    for (const char* text : {"1002", "1003", "1004"}) {
         EXPECT_FALSE(log.join('\n').contains(text));
         EXPECT_FALSE(data.join('\n').contains(text));
     }

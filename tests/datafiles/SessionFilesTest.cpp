@@ -276,8 +276,9 @@ TEST_P(ContinuingADataFileThatEnds, takesAwayNothingButARecordCutShort) {
     const QByteArray kept = e.verdict == DataFileEnding::Continued ? e.kept : e.data;
     EXPECT_EQ(data().left(kept.size()), kept);
     EXPECT_EQ(data().mid(kept.size()).right(record16.size()), record16);
-    if (e.verdict == DataFileEnding::Continued)
+    if (e.verdict == DataFileEnding::Continued) {
         EXPECT_EQ(data(), kept + record16);
+    }
     // A record taken away is named.
     const bool cut = kept.size() < e.data.size();
     EXPECT_EQ(files.notes().join('\n').contains(QStringLiteral("обірваний запис")), cut);
@@ -328,8 +329,9 @@ class LogOneReadingApart : public SessionFilesTest,
 TEST_P(LogOneReadingApart, isBroughtIntoLineWithTheDataFile) {
     const ApartPair& p = GetParam();
     ASSERT_TRUE(SessionRig::writeFile(base + ".txt", p.log));
-    if (p.data)
+    if (p.data) {
         ASSERT_TRUE(SessionRig::writeFile(base + ".grf", *p.data));
+    }
     ASSERT_EQ(files.resume(base, dec16), std::nullopt);
     EXPECT_EQ(log(), p.logAfter);
     EXPECT_EQ(data(), p.data.value_or(QByteArray()));
