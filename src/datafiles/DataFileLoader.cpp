@@ -50,13 +50,19 @@ struct Part {
 };
 
 // Line ends in the first `size` bytes, the last of which is an LF: an LF always ends a line end,
-// and a CR does unless an LF follows it. No branch a byte, so that the compiler may take the
-// bytes many at a time.
+// and a CR does unless an LF follows it. Counted in runs short enough for a byte to hold each
+// run's count, with no branch a byte, so that the compiler takes the bytes many at a time.
 qsizetype countLineEnds(const char* data, qsizetype size) {
     const auto* const p = reinterpret_cast<const unsigned char*>(data);
     qsizetype count = 1;
-    for (qsizetype i = 0; i + 1 < size; ++i)
-        count += qsizetype((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
+    for (qsizetype i = 0; i + 1 < size;) {
+        const qsizetype run = std::min<qsizetype>(255, size - 1 - i);
+        unsigned char inRun = 0;
+        for (qsizetype k = i; k < i + run; ++k)
+            inRun += (p[k] == '\n') | ((p[k] == '\r') & (p[k + 1] != '\n'));
+        count += inRun;
+        i += run;
+    }
     return count;
 }
 
