@@ -55,7 +55,7 @@ public:
     int parts = 0;
     // How many bytes are read at a time: large enough that a block's hand-over costs nothing next
     // to its parsing, small enough that the blocks on their way take little memory.
-    qsizetype blockSize = qsizetype(4) << 20;
+    qsizetype blockSize = qsizetype(1) << 20;
 
 private:
     const TextFormats& formats_;
