@@ -429,6 +429,13 @@ std::optional<double> valueOf(const QByteArray& output, const char* name) {
 }
 
 // The input: million.grf, thousand.grf and million.xy in `folder`.
+// Four months at one reading a second, written by the program's own writer.
+bool makeTenMillion(const QString& fileName) {
+    vezha::DateSeparatorRule rule;
+    const vezha::TextFormats formats(benchLocale(), rule);
+    return DataFiles::writeDataFile(fileName, kTenMillion, formats);
+}
+
 bool makeFiles(const QDir& folder) {
     vezha::DateSeparatorRule rule;
     const vezha::TextFormats formats(benchLocale(), rule);
@@ -576,12 +583,10 @@ int all() {
 
     // Four months at one reading a second, written by the program's own writer, then opened.
     {
-        vezha::DateSeparatorRule rule;
-        const vezha::TextFormats formats(benchLocale(), rule);
         const QString tenMillion = folder.filePath(QStringLiteral("ten-million.grf"));
         QElapsedTimer writing;
         writing.start();
-        if (DataFiles::writeDataFile(tenMillion, kTenMillion, formats)) {
+        if (makeTenMillion(tenMillion)) {
             std::fprintf(stderr, "wrote %s (%lld MB) in %.1f s\n", qPrintable(tenMillion),
                          static_cast<long long>(QFileInfo(tenMillion).size() >> 20),
                          writing.nsecsElapsed() / 1e9);
@@ -622,7 +627,10 @@ int main(int argc, char** argv) {
     if (mode == QStringLiteral("continue90d"))
         return continueMode();
     if (mode == QStringLiteral("files") && args.size() == 3) // the input alone, for profiling
-        return QDir().mkpath(args[2]) && makeFiles(QDir(args[2])) ? 0 : 1;
+        return QDir().mkpath(args[2]) && makeFiles(QDir(args[2])) &&
+                       makeTenMillion(QDir(args[2]).filePath(QStringLiteral("ten-million.grf")))
+                   ? 0
+                   : 1;
     if (mode.isEmpty())
         return all();
     std::fprintf(stderr,

@@ -26,13 +26,18 @@ constexpr qint64 kMostAtOnce = qint64(1) << 20;
 } // namespace
 
 DataFileFollower::Start DataFileFollower::Start::after(QByteArrayView bytes, qsizetype lines) {
+    return at(bytes.size(), bytes, lines);
+}
+
+DataFileFollower::Start DataFileFollower::Start::at(qint64 offset, QByteArrayView lastBytes,
+                                                    qsizetype lines) {
     Start start;
-    start.offset = bytes.size();
+    start.offset = offset;
     start.lines = lines;
-    start.tail = bytes.last(std::min(bytes.size(), kTail)).toByteArray();
-    if (!bytes.isEmpty()) {
-        start.afterCr = bytes.back() == '\r';
-        start.lineOpen = !LineEnds::isEndByte(bytes.back());
+    start.tail = lastBytes.last(std::min(lastBytes.size(), kTail)).toByteArray();
+    if (!lastBytes.isEmpty()) {
+        start.afterCr = lastBytes.back() == '\r';
+        start.lineOpen = !LineEnds::isEndByte(lastBytes.back());
     }
     return start;
 }

@@ -43,6 +43,8 @@ public:
         bool lineOpen = false; // their last line has no line end yet: it must come first
         // After `bytes`, a file's first bytes holding `lines` whole lines and nothing else.
         static Start after(QByteArrayView bytes, qsizetype lines);
+        // The same for a file's first `offset` bytes, of which `lastBytes` are the last ones.
+        static Start at(qint64 offset, QByteArrayView lastBytes, qsizetype lines);
     };
 
     // What one look at the file found: its new whole records, in order.

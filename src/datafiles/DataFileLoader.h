@@ -4,9 +4,11 @@
 #include "DisplayList.h"
 #include "Readings.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -28,9 +30,11 @@ struct LoadedDataFile {
     bool cancelled = false; // stopped on request: nothing else here counts
 };
 
-// Turns the bytes of a data file into readings and the list's other lines. A large file is read
-// in parts on all cores, each part from a record's first line; what a part finds wrong is read
-// again in order from there, so errors are reported exactly as a reading from the start would.
+// Turns the bytes of a data file into readings and the list's other lines. The bytes come a block
+// at a time; each block is cut after its last whole record and parsed on a thread of its own
+// while the next one is read, then dropped: a large file is never held whole. Since every block
+// begins with a record's first line, and its line number is counted as it is cut, errors are
+// reported exactly as a reading from the start would report them.
 //
 // The loader reads with its own copy of the formats and of the date-separator rule, taken when it
 // is made: its threads never look at the rule the windows switch, so a loader is made on the
@@ -41,17 +45,25 @@ public:
     ~DataFileLoader();
     DataFileLoader(DataFileLoader&&) noexcept;
 
-    // For a caller on another thread: `bytesDone` grows as the bytes are read, and a stop request
-    // ends the load early, with `cancelled` set.
+    // For a caller on another thread: `bytesDone` grows as the bytes are parsed, and a stop
+    // request ends the load early, with `cancelled` set.
     struct Control {
         std::atomic<qsizetype>* bytesDone = nullptr;
         std::stop_token stop;
     };
+    // Appends up to `most` bytes to `into`; false when there are no more.
+    using Source = std::function<bool(QByteArray& into, qsizetype most)>;
+
     LoadedDataFile load(QByteArrayView bytes) const;
     LoadedDataFile load(QByteArrayView bytes, Control control) const;
+    // `expectedBytes`: how long the source is likely to be, for the room the readings take.
+    LoadedDataFile load(const Source& source, qsizetype expectedBytes, Control control) const;
 
-    // How many parts a file is read in; 0: one a core for a large file, one for a small one.
+    // How many threads parse blocks; 0: one a core. A file of one block is parsed on the caller's.
     int parts = 0;
+    // How many bytes are read at a time: large enough that a block's hand-over costs nothing next
+    // to its parsing, small enough that the blocks on their way take little memory.
+    qsizetype blockSize = qsizetype(1) << 20;
 
 private:
     std::unique_ptr<const DateSeparatorRule> rule_;

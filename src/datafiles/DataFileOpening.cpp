@@ -7,6 +7,13 @@
 
 namespace vezha {
 
+namespace {
+
+// More than a follower compares of the bytes before where it goes on.
+constexpr qsizetype kTailKept = 4096;
+
+} // namespace
+
 struct DataFileOpening::Job {
     std::atomic<qsizetype> done = 0;
     std::atomic<qsizetype> total = 0;
@@ -28,18 +35,36 @@ DataFileOpening::~DataFileOpening() {
 DataFileOpening::Result DataFileOpening::load(const QString& fileName, const DataFileLoader& loader,
                                               Job& job, std::stop_token stop) const {
     Result result;
-    RegularFile::Whole file = RegularFile::readAll(fileName, &job.total, stop);
-    if (file.stopped) {
-        result.loaded.cancelled = true;
+    RegularFile file(fileName);
+    if (auto error = file.open()) {
+        result.fileError = std::move(error);
         return result;
     }
-    if (file.error) {
-        result.fileError = std::move(file.error);
-        return result;
-    }
+    const qint64 size = file.sizeAtOpening();
+    job.total.store(qsizetype(size), std::memory_order_relaxed);
+    // The file as it was when opened (what is added meanwhile is left for following), its last
+    // bytes kept for telling later whether it is still the same file.
+    QByteArray tail;
+    const DataFileLoader::Source source = [&](QByteArray& into, qsizetype most) {
+        const qint64 left = size - file.bytesRead();
+        const qsizetype before = into.size();
+        if (left <= 0 || !file.readBlock(into, std::min<qint64>(most, left)))
+            return false;
+        const QByteArrayView fresh = QByteArrayView(into).sliced(before);
+        tail = fresh.size() >= kTailKept ? fresh.last(kTailKept).toByteArray()
+                                         : (tail + fresh.toByteArray()).right(kTailKept);
+        return true;
+    };
     LoadedDataFile& loaded = result.loaded;
-    loaded = loader.load(file.bytes, {&job.done, std::move(stop)});
-    if (file.changed && !loaded.cancelled) {
+    loaded = loader.load(source, qsizetype(size), {&job.done, std::move(stop)});
+    if (loaded.cancelled)
+        return result;
+    if (file.error()) {
+        result = Result{};
+        result.fileError = file.error();
+        return result;
+    }
+    if (file.bytesRead() < size) {
         // What was read is shown, as far as it goes, and the error says why it ends there: the
         // last record may be cut, and the file is not what it was.
         std::vector<DisplayList::TextLine>& lines = loaded.textLines;
@@ -49,9 +74,9 @@ DataFileOpening::Result DataFileOpening::load(const QString& fileName, const Dat
             loaded.error ? loaded.error->line : int(loaded.readings.readings.size() * 3 + 1);
         loaded.error = ReadError{line, RegularFile::changedText()};
     }
-    if (!loaded.error && !loaded.cancelled)
-        result.followFrom = DataFileFollower::Start::after(
-            file.bytes, qsizetype(loaded.readings.readings.size()) * 3);
+    if (!loaded.error)
+        result.followFrom = DataFileFollower::Start::at(
+            file.bytesRead(), tail, qsizetype(loaded.readings.readings.size()) * 3);
     return result;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <bit>
+#include <cstring>
+
 namespace vezha {
 
 // What ends a line of a data file, for every reader of one (an opening, a follower, a file's
@@ -13,8 +16,24 @@ class LineEnds {
 public:
     static bool isEndByte(char c) { return c == '\r' || c == '\n'; }
 
-    // The first byte of a line end at or after `from`, or `size` when there is none.
+    // The first byte of a line end at or after `from`, or `size` when there is none. Eight bytes
+    // are looked at a time: an opening finds some thirty million line ends in ten million records.
     static qsizetype find(const char* data, qsizetype from, qsizetype size) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr quint64 ones = 0x0101010101010101;
+            constexpr quint64 highs = 0x8080808080808080;
+            for (; from + 8 <= size; from += 8) {
+                quint64 word;
+                std::memcpy(&word, data + from, 8);
+                const quint64 lf = word ^ (ones * '\n');
+                const quint64 cr = word ^ (ones * '\r');
+                // A byte of `lf` or `cr` that is zero is a line end. What this marks above the
+                // first such byte may be wrong, but the lowest mark is always right.
+                const quint64 marks = ((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs);
+                if (marks != 0)
+                    return from + std::countr_zero(marks) / 8;
+            }
+        }
         while (from < size && !isEndByte(data[from]))
             ++from;
         return from;

@@ -5,12 +5,6 @@
 
 namespace vezha {
 
-namespace {
-
-constexpr qint64 kBlock = qint64(16) << 20; // large enough that reading costs what mapping did
-
-} // namespace
-
 RegularFile::RegularFile(const QString& fileName) : fileName_(fileName), file_(fileName) {}
 
 FileError RegularFile::failure(const QString& reason) const {
@@ -57,33 +51,6 @@ bool RegularFile::seek(qint64 offset) {
     read_ = offset;
     ended_ = false;
     return true;
-}
-
-RegularFile::Whole RegularFile::readAll(const QString& fileName, std::atomic<qsizetype>* total,
-                                        std::stop_token stop) {
-    Whole whole;
-    RegularFile file(fileName);
-    if (auto error = file.open()) {
-        whole.error = std::move(error);
-        return whole;
-    }
-    const qint64 size = file.sizeAtOpening();
-    if (total)
-        total->store(qsizetype(size), std::memory_order_relaxed);
-    whole.bytes.reserve(qsizetype(size));
-    while (whole.bytes.size() < size &&
-           file.readBlock(whole.bytes, std::min(kBlock, size - whole.bytes.size()))) {
-        if (stop.stop_requested()) {
-            whole.stopped = true;
-            return whole;
-        }
-    }
-    if (whole.bytes.size() < size) {
-        file.ended_ = true;
-        whole.changed = !file.error();
-    }
-    whole.error = file.error();
-    return whole;
 }
 
 } // namespace vezha

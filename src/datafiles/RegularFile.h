@@ -5,9 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <atomic>
 #include <optional>
-#include <stop_token>
 
 namespace vezha {
 
@@ -27,20 +25,9 @@ public:
     // Goes on reading from `offset`: a reader that follows a file takes it up where it left it.
     bool seek(qint64 offset);
     const std::optional<FileError>& error() const { return error_; }
+    qint64 bytesRead() const { return read_; }
     // Fewer bytes came than the file had when it was opened: it was cut short meanwhile.
     bool shrank() const { return ended_ && read_ < size_; }
-
-    // The file's bytes as it was when opened (what is added meanwhile is left for next time).
-    struct Whole {
-        QByteArray bytes;               // what was read, also when it shrank or failed midway
-        std::optional<FileError> error; // nothing could be read, or reading failed midway
-        bool changed = false;           // cut short meanwhile: `bytes` is what was there
-        bool stopped = false;           // a stop was asked for: `bytes` is only a beginning
-    };
-    // `total`, when given, is set to the size as soon as it is known; `stop` is looked at
-    // between blocks.
-    static Whole readAll(const QString& fileName, std::atomic<qsizetype>* total = nullptr,
-                         std::stop_token stop = {});
 
     static QString changedText() { return QStringLiteral("файл змінився під час читання"); }
 

@@ -17,28 +17,34 @@ QChar firstChar(const QString& text) {
     return text.isEmpty() ? QChar() : text.front();
 }
 
-// A text short enough for the stack: a time made to be compared, not kept.
-struct ShortText {
-    char16_t chars[64];
+// Compares what is written with a text as it is written: a file's ten million time texts are
+// checked without making one.
+struct MatchedText {
+    QStringView text;
     qsizetype size = 0;
-    bool overflow = false;
+    bool differs = false;
 
-    ShortText& operator+=(QChar c) {
-        if (size < qsizetype(std::size(chars)))
-            chars[size++] = c.unicode();
+    MatchedText& operator+=(QChar c) {
+        if (size < text.size() && text[size] == c)
+            ++size;
         else
-            overflow = true;
+            differs = true;
         return *this;
     }
-    ShortText& operator+=(QStringView text) {
-        for (QChar c : text)
+    MatchedText& operator+=(QStringView more) {
+        for (QChar c : more)
             *this += c;
         return *this;
     }
-    QStringView view() const { return QStringView(chars, size); }
 };
 
 template <class Out> void appendNumber(Out& out, int value, int width) {
+    if (value >= 0 && value < 100 && width <= 2) { // hours, minutes, seconds, days, months
+        if (value >= 10 || width == 2)
+            out += QChar(char16_t(u'0' + value / 10));
+        out += QChar(char16_t(u'0' + value % 10));
+        return;
+    }
     if (value < 0) {
         out += u'-';
         value = -value;
@@ -259,9 +265,9 @@ QString TextFormats::timeText(QTime time) const {
 bool TextFormats::isTimeText(QTime time, QStringView text) const {
     if (!time.isValid())
         return false;
-    ShortText made;
+    MatchedText made{text};
     writeTime(time, made);
-    return !made.overflow && made.view() == text;
+    return !made.differs && made.size == text.size();
 }
 
 QString TextFormats::valueText(qint32 value) {

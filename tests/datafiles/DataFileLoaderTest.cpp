@@ -136,60 +136,129 @@ INSTANTIATE_TEST_SUITE_P(
                             "14.12.2026", kRecordShown, 1, 6, "запис неповний: бракує значення"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A large file is read in parts at once; what it shows, and where an error is found, must not
-// depend on how it was cut.
-struct CutCase {
-    const char* name;
-    qsizetype badRecord;        // the record whose time is spoilt; -1 for none
-    qsizetype timeTextOfItsOwn; // a record whose time is written without the leading zero
-};
-
-class LoadingInParts : public DataFileLoaderTest, public testing::WithParamInterface<CutCase> {};
-
-TEST_P(LoadingInParts, showsWhatReadingInOrderShows) {
-    const CutCase& c = GetParam();
-    // Cut in three parts, each at a record's start found near a third.
-    constexpr qsizetype records = 60'000;
-    QStringList lines;
-    lines.reserve(records * 3);
-    const QDate first(2026, 12, 1);
-    for (qsizetype i = 0; i < records; ++i) {
-        const QDateTime at(first.addDays(i / 20'000), QTime(0, 0).addSecs(int(i % 20'000)));
-        lines << at.date().toString("dd.MM.yyyy");
-        QString time = at.time().toString("HH:mm:ss");
-        if (i == c.badRecord)
-            time = "99:00:00";
-        if (i == c.timeTextOfItsOwn)
-            time = at.time().toString("H:mm:ss");
-        lines << time << QString::number(500 + i % 1500);
-    }
-    const QByteArray bytes = Cp1251TextFile::encode(lines);
-    DataFileLoader inOrder(formats);
-    inOrder.parts = 1;
-    DataFileLoader inParts(formats);
-    inParts.parts = 3;
-    LoadedDataFile expected = inOrder.load(bytes);
-    LoadedDataFile got = inParts.load(bytes);
-
+// A file is read a block at a time and its blocks parsed side by side; what it shows, and where
+// an error is found, must not depend on where the blocks end. Compared with the file read as one
+// block.
+void expectSameAsOneBlock(const LoadedDataFile& got, const LoadedDataFile& expected,
+                          const TextFormats& formats) {
+    EXPECT_FALSE(got.cancelled);
     EXPECT_EQ(got.caption, expected.caption);
-    ASSERT_EQ(got.error.has_value(), c.badRecord >= 0);
+    ASSERT_EQ(got.error.has_value(), expected.error.has_value());
     if (got.error) {
         EXPECT_EQ(got.error->line, expected.error->line);
-        EXPECT_EQ(got.error->line, c.badRecord * 3 + 2);
         EXPECT_EQ(got.error->message, expected.error->message);
     }
-    const auto a = shown(std::move(expected));
-    const auto b = shown(std::move(got));
-    EXPECT_EQ(b->graph.count(), c.badRecord >= 0 ? c.badRecord : records);
-    ASSERT_EQ(b->display.count(), a->display.count());
-    EXPECT_EQ(b->display.lines(), a->display.lines());
-    EXPECT_EQ(b->labels(), a->labels());
+    ShownReadings a(formats), b(formats);
+    a.show(expected);
+    b.show(got);
+    ASSERT_EQ(b.graph.count(), a.graph.count());
+    EXPECT_EQ(b.display.lines(), a.display.lines());
+    EXPECT_EQ(b.labels(), a.labels());
+    EXPECT_EQ(b.xs(), a.xs());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LoadingInParts,
-                         testing::Values(CutCase{"clean", -1, 50'001},
-                                         CutCase{"errorInTheMiddlePart", 30'000, 5},
-                                         CutCase{"errorInTheLastPart", 55'000, 40'000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// `records` records from 1 December 2026, `perDay` a day, every record the same length.
+QStringList recordLines(qsizetype records, qsizetype perDay) {
+    QStringList lines;
+    const QDate first(2026, 12, 1);
+    for (qsizetype i = 0; i < records; ++i) {
+        const QDateTime at(first.addDays(i / perDay), QTime(0, 0).addSecs(int(i % perDay)));
+        lines << at.date().toString("dd.MM.yyyy") << at.time().toString("HH:mm:ss")
+              << QString::number(1000 + i % 1000);
+    }
+    return lines;
+}
+
+struct SmallBlocksCase {
+    const char* name;
+    QStringList lines;
+    const char* lineEnd; // in place of CR LF
+    int errorLine;       // 0 for none
+};
+
+class LoadingInSmallBlocks : public DataFileLoaderTest,
+                             public testing::WithParamInterface<SmallBlocksCase> {};
+
+// A record here is 28 bytes with CR LF: blocks of 1 to 60 bytes end inside a line, between a CR
+// and its LF, inside a record and at a record's end, each more than once.
+TEST_P(LoadingInSmallBlocks, showsWhatReadingInOneBlockShows) {
+    const SmallBlocksCase& c = GetParam();
+    QByteArray bytes = Cp1251TextFile::encode(c.lines);
+    bytes.replace("\r\n", c.lineEnd);
+    const LoadedDataFile whole = DataFileLoader(formats).load(bytes);
+    ASSERT_EQ(whole.error ? whole.error->line : 0, c.errorLine);
+    for (const int parts : {1, 3}) {
+        for (qsizetype blockSize = 1; blockSize <= 60; ++blockSize) {
+            SCOPED_TRACE(testing::Message() << parts << " threads, blocks of " << blockSize);
+            DataFileLoader loader(formats);
+            loader.parts = parts;
+            loader.blockSize = blockSize;
+            expectSameAsOneBlock(loader.load(bytes), whole, formats);
+        }
+    }
+}
+
+QStringList withLine(QStringList lines, qsizetype at, const QString& line) {
+    lines[at] = line;
+    return lines;
+}
+
+const QStringList kTwentyRecords = recordLines(20, 7);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadingInSmallBlocks,
+    testing::Values(
+        SmallBlocksCase{"crLf", kTwentyRecords, "\r\n", 0},
+        // A CR at the end of a block may be the first half of a CR LF: only more bytes tell.
+        SmallBlocksCase{"crAlone", kTwentyRecords, "\r", 0},
+        SmallBlocksCase{"lf", kTwentyRecords, "\n", 0},
+        SmallBlocksCase{"aTimeOfItsOwn", withLine(kTwentyRecords, 3 * 9 + 1, "1:00:09"), "\r\n", 0},
+        // Well past the first block: the line number counts every block before it.
+        SmallBlocksCase{"damagedLineInALaterBlock", withLine(kTwentyRecords, 3 * 12 + 1, "25:00"),
+                        "\r\n", 3 * 12 + 2},
+        SmallBlocksCase{"lastRecordCut", kTwentyRecords.first(3 * 19 + 2), "\r\n", 3 * 19 + 3},
+        SmallBlocksCase{"lineTooLong", withLine(kTwentyRecords, 3 * 15 + 2, QString(1500, u'7')),
+                        "\r\n", 3 * 15 + 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Blocks of a size the program reads: the line ends before the last few thousand bytes of each
+// are counted, not walked, here with every kind of line end mixed.
+TEST_F(DataFileLoaderTest, largeBlocksWithMixedLineEndsShowWhatOneBlockShows) {
+    constexpr qsizetype records = 30'000;
+    const QStringList lines = recordLines(records, 10'000);
+    for (const qsizetype bad : {qsizetype(-1), qsizetype(21'111)}) {
+        QByteArray bytes;
+        const char* const ends[] = {"\r\n", "\r", "\n", "\r\n", "\n", "\r"};
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            bytes += (i == bad * 3 ? QByteArray("99.99.2026") : lines[i].toLatin1()) + ends[i % 6];
+        const LoadedDataFile whole = DataFileLoader(formats).load(bytes);
+        ASSERT_EQ(whole.error.has_value(), bad >= 0);
+        if (whole.error)
+            EXPECT_EQ(whole.error->line, bad * 3 + 1);
+        else
+            EXPECT_EQ(qsizetype(whole.readings.readings.size()), records);
+        for (const qsizetype blockSize : {qsizetype(20'000), qsizetype(64 << 10)}) {
+            SCOPED_TRACE(testing::Message() << "blocks of " << blockSize);
+            DataFileLoader loader(formats);
+            loader.parts = 3;
+            loader.blockSize = blockSize;
+            expectSameAsOneBlock(loader.load(bytes), whole, formats);
+        }
+    }
+}
+
+// A stop asked for before the load begins ends it at once, whatever the size of the blocks.
+TEST_F(DataFileLoaderTest, aStopRequestedEndsTheLoadCancelled) {
+    const QByteArray bytes = Cp1251TextFile::encode(recordLines(10'000, 10'000));
+    std::stop_source stop;
+    stop.request_stop();
+    for (const qsizetype blockSize : {qsizetype(100), qsizetype(1) << 20}) {
+        DataFileLoader loader(formats);
+        loader.blockSize = blockSize;
+        const LoadedDataFile loaded = loader.load(bytes, {nullptr, stop.get_token()});
+        EXPECT_TRUE(loaded.cancelled);
+        EXPECT_TRUE(loaded.readings.readings.empty());
+    }
+}
 
 } // namespace
