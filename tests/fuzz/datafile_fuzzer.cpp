@@ -141,12 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       (*other)->message == content.error->message);
         }
 
-        // Read in parts, wherever they begin, the loader shows what reading in order shows: the
+        // Read in blocks, wherever they end, the loader shows what reading in order shows: the
         // same readings with their time texts, the same list, the same error.
         QStringList shownInOrder;
         for (const int parts : {1, 3}) {
             DataFileLoader loader(formats);
             loader.parts = parts;
+            if (parts > 1) // small blocks: their edges fall inside lines, line ends and records
+                loader.blockSize = 1 + qsizetype(bytes.size() % 61);
             LoadedDataFile loaded = loader.load(bytes);
             CHECK(loaded.caption == content.firstLine);
             CHECK(loaded.error.has_value() == content.error.has_value());
