@@ -16,28 +16,36 @@ RangeStatistics RangeStatistics::of(const GraphSeries& series, double low, doubl
 RangeStatistics RangeStatistics::withNext(double x, double y) const {
     RangeStatistics s = *this;
     ++s.count;
-    if (y == nothingInSight) {
+    if (y == nothingInSight)
         ++s.outOfRange;
-        return s;
-    }
-    if (s.temperatures() == 1) {
-        s.minimum = s.maximum = s.firstY = y;
-        s.minimumX = s.maximumX = s.firstX = x;
-    } else if (y < s.minimum) {
-        s.minimum = y;
-        s.minimumX = x;
-    } else if (y > s.maximum) {
-        s.maximum = y;
-        s.maximumX = x;
-    }
-    s.sum += y;
-    s.mean = s.sum / double(s.temperatures());
-    s.lastX = x;
-    const double minutes = (s.lastX - s.firstX) * 24 * 60;
-    s.ratePerMinute.reset();
-    if (s.temperatures() >= 2 && minutes > 0)
-        s.ratePerMinute = (y - s.firstY) / minutes;
+    else
+        s.take(x, y);
     return s;
+}
+
+void RangeStatistics::take(double x, double y) {
+    const qsizetype n = temperatures();
+    if (n == 1) {
+        minimum = maximum = firstY = y;
+        minimumX = maximumX = firstX = x;
+    } else if (y < minimum) {
+        minimum = y;
+        minimumX = x;
+    } else if (y > maximum) {
+        maximum = y;
+        maximumX = x;
+    }
+    sum += y;
+    mean = sum / double(n);
+    lastX = x;
+    const double minutes = (x - firstX) * 24 * 60;
+    const double dx = minutes - meanMinutes;
+    meanMinutes += dx / double(n);
+    sxx += dx * (minutes - meanMinutes);
+    sxy += dx * (y - mean);
+    ratePerMinute.reset();
+    if (n >= 2 && sxx > 0)
+        ratePerMinute = sxy / sxx;
 }
 
 } // namespace vezha

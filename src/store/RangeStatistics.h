@@ -9,10 +9,11 @@
 namespace vezha {
 
 // Figures of the readings whose x lies in a range (the graph's visible time range): their
-// number, the lowest and highest with the x of their first occurrence, the mean, and the rate of
-// change between the first and the last of them, and the outages among them. Two binary searches
-// and one pass. 65535, what the pyrometer sends with nothing in its sight, is counted apart and
-// left out of every figure: it is no temperature.
+// number, the lowest and highest with the x of their first occurrence, the mean, the rate of
+// change (the slope of the least-squares line through them, so that a view that rose and fell
+// again reads as level rather than as its two ends), and the outages among them. Two binary
+// searches and one pass. 65535, what the pyrometer sends with nothing in its sight, is counted
+// apart and left out of every figure: it is no temperature.
 struct RangeStatistics {
     static constexpr double nothingInSight = 65535;
 
@@ -28,15 +29,23 @@ struct RangeStatistics {
     double firstX = 0;
     double lastX = 0;
     double firstY = 0;
-    // Degrees Celsius a minute from the first reading to the last: none for fewer than two
-    // readings or when they share one time.
+    // Degrees Celsius a minute, the least-squares slope: none for fewer than two readings or
+    // when they share one time.
     std::optional<double> ratePerMinute;
     double sum = 0;
+    // The fit's running figures, kept so that one more reading is taken in without a new pass:
+    // the mean of the minutes since firstX, and the sums of squared and of cross deviations
+    // (updated as Welford does, which stays exact over millions of readings).
+    double meanMinutes = 0;
+    double sxx = 0;
+    double sxy = 0;
     // Outages between two of the readings (SeriesGaps); over() leaves them to its caller.
     qsizetype gaps = 0;
 
     // The same figures with one more reading after the last (x >= lastX), in constant time.
     RangeStatistics withNext(double x, double y) const;
+    // Takes in a temperature (not 65535) after the last, counted already.
+    void take(double x, double y);
 
     static RangeStatistics of(const GraphSeries& series,
                               double low = -std::numeric_limits<double>::infinity(),
@@ -50,38 +59,14 @@ struct RangeStatistics {
 template <class Iterator, class X, class Y>
 RangeStatistics RangeStatistics::over(Iterator first, Iterator last, X x, Y y) {
     RangeStatistics s;
-    double sum = 0;
-    double lastY = 0;
     for (Iterator it = first; it != last; ++it) {
         const double value = y(*it);
         ++s.count;
-        if (value == nothingInSight) {
+        if (value == nothingInSight)
             ++s.outOfRange;
-            continue;
-        }
-        const double at = x(*it);
-        if (s.temperatures() == 1) {
-            s.minimum = s.maximum = s.firstY = value;
-            s.minimumX = s.maximumX = s.firstX = at;
-        } else if (value < s.minimum) {
-            s.minimum = value;
-            s.minimumX = at;
-        } else if (value > s.maximum) {
-            s.maximum = value;
-            s.maximumX = at;
-        }
-        sum += value;
-        s.lastX = at;
-        lastY = value;
+        else
+            s.take(x(*it), value);
     }
-    const qsizetype n = s.temperatures();
-    if (n == 0)
-        return s;
-    s.sum = sum;
-    s.mean = sum / double(n);
-    const double minutes = (s.lastX - s.firstX) * 24 * 60;
-    if (n >= 2 && minutes > 0)
-        s.ratePerMinute = (lastY - s.firstY) / minutes;
     return s;
 }
 
