@@ -16,16 +16,17 @@ RangeStatistics RangeStatistics::of(const GraphSeries& series, double low, doubl
 RangeStatistics RangeStatistics::withNext(double x, double y) const {
     RangeStatistics s = *this;
     ++s.count;
-    if (y == nothingInSight)
+    if (y == nothingInSight) {
         ++s.outOfRange;
-    else
-        s.take(x, y);
+        return s;
+    }
+    s.take(x, y);
+    s.finish();
     return s;
 }
 
 void RangeStatistics::take(double x, double y) {
-    const qsizetype n = temperatures();
-    if (n == 1) {
+    if (temperatures() == 1) {
         minimum = maximum = firstY = y;
         minimumX = maximumX = firstX = x;
     } else if (y < minimum) {
@@ -36,16 +37,24 @@ void RangeStatistics::take(double x, double y) {
         maximumX = x;
     }
     sum += y;
-    mean = sum / double(n);
     lastX = x;
     const double minutes = (x - firstX) * 24 * 60;
-    const double dx = minutes - meanMinutes;
-    meanMinutes += dx / double(n);
-    sxx += dx * (minutes - meanMinutes);
-    sxy += dx * (y - mean);
+    const double rise = y - firstY;
+    sumMinutes += minutes;
+    sumMinutesSquared += minutes * minutes;
+    sumRise += rise;
+    sumMinutesRise += minutes * rise;
+}
+
+void RangeStatistics::finish() {
     ratePerMinute.reset();
-    if (n >= 2 && sxx > 0)
-        ratePerMinute = sxy / sxx;
+    const auto n = double(temperatures());
+    if (n == 0)
+        return;
+    mean = sum / n;
+    const double spread = n * sumMinutesSquared - sumMinutes * sumMinutes;
+    if (n >= 2 && spread > 0)
+        ratePerMinute = (n * sumMinutesRise - sumMinutes * sumRise) / spread;
 }
 
 } // namespace vezha

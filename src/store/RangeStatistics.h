@@ -33,19 +33,24 @@ struct RangeStatistics {
     // when they share one time.
     std::optional<double> ratePerMinute;
     double sum = 0;
-    // The fit's running figures, kept so that one more reading is taken in without a new pass:
-    // the mean of the minutes since firstX, and the sums of squared and of cross deviations
-    // (updated as Welford does, which stays exact over millions of readings).
-    double meanMinutes = 0;
-    double sxx = 0;
-    double sxy = 0;
+    // The fit's running sums, kept so that one more reading is taken in without a new pass: of the
+    // minutes since the first temperature, of their squares, of the degrees since it, and of the
+    // products. Measured from the first temperature, not from the date-time zero, so that the
+    // differences the slope is made of keep their digits over millions of readings; and no
+    // division a reading, which a pass over millions would feel.
+    double sumMinutes = 0;
+    double sumMinutesSquared = 0;
+    double sumRise = 0;
+    double sumMinutesRise = 0;
     // Outages between two of the readings (SeriesGaps); over() leaves them to its caller.
     qsizetype gaps = 0;
 
     // The same figures with one more reading after the last (x >= lastX), in constant time.
     RangeStatistics withNext(double x, double y) const;
-    // Takes in a temperature (not 65535) after the last, counted already.
+    // Takes in a temperature (not 65535) after the last, counted already; finish() then works out
+    // the mean and the rate.
     void take(double x, double y);
+    void finish();
 
     static RangeStatistics of(const GraphSeries& series,
                               double low = -std::numeric_limits<double>::infinity(),
@@ -67,6 +72,7 @@ RangeStatistics RangeStatistics::over(Iterator first, Iterator last, X x, Y y) {
         else
             s.take(x(*it), value);
     }
+    s.finish();
     return s;
 }
 
