@@ -678,8 +678,11 @@ void TestGraphTools::theRateNowFollowsAScriptedRamp() {
              qPrintable(QString::number(*line.liveRate())));
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QVERIFY2(line.text().endsWith(
-                 QStringLiteral("   зараз %1 °C/хв").arg(locale.toString(expected, 'f', 1))),
+    // Right after the view's rate, before what is counted apart.
+    const QString now =
+        QStringLiteral("°C/хв   зараз %1 °C/хв").arg(locale.toString(expected, 'f', 1));
+    QVERIFY2(blindSpots ? line.text().contains(now + QStringLiteral("   поза діапазоном: "))
+                        : line.text().endsWith(now),
              qPrintable(line.text()));
     // Zoomed onto the level part, the view's rate is level; the rate now stays.
     rig.chart().setView(QCPRange(vezha::DateTimeNumber::fromDateTime(start.addSecs(60)),

@@ -125,8 +125,9 @@ QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
         QStringLiteral("%1   мін. %2 °C (%3)   макс. %4 °C (%5)   середня %6 °C   "
                        "швидкість %7")
             .arg(count, degrees(s.minimum), momentText(s.minimumX, withDate), degrees(s.maximum),
-                 momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate);
+                 momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate) +
+        live; // beside the view's rate
     // Outages only when there are any: a run without them reads as it always did.
     return figures + outOfRange +
-           (s.gaps == 0 ? QString() : QStringLiteral("   розривів: %1").arg(s.gaps)) + live;
+           (s.gaps == 0 ? QString() : QStringLiteral("   розривів: %1").arg(s.gaps));
 }
