@@ -25,27 +25,6 @@ RangeStatistics RangeStatistics::withNext(double x, double y) const {
     return s;
 }
 
-void RangeStatistics::take(double x, double y) {
-    if (temperatures() == 1) {
-        minimum = maximum = firstY = y;
-        minimumX = maximumX = firstX = x;
-    } else if (y < minimum) {
-        minimum = y;
-        minimumX = x;
-    } else if (y > maximum) {
-        maximum = y;
-        maximumX = x;
-    }
-    sum += y;
-    lastX = x;
-    const double minutes = (x - firstX) * 24 * 60;
-    const double rise = y - firstY;
-    sumMinutes += minutes;
-    sumMinutesSquared += minutes * minutes;
-    sumRise += rise;
-    sumMinutesRise += minutes * rise;
-}
-
 void RangeStatistics::finish() {
     ratePerMinute.reset();
     const auto n = double(temperatures());

@@ -61,6 +61,28 @@ struct RangeStatistics {
     static RangeStatistics over(Iterator first, Iterator last, X x, Y y);
 };
 
+// In the header, so that a pass over millions of readings keeps the sums in registers.
+inline void RangeStatistics::take(double x, double y) {
+    if (temperatures() == 1) {
+        minimum = maximum = firstY = y;
+        minimumX = maximumX = firstX = x;
+    } else if (y < minimum) {
+        minimum = y;
+        minimumX = x;
+    } else if (y > maximum) {
+        maximum = y;
+        maximumX = x;
+    }
+    sum += y;
+    lastX = x;
+    const double minutes = (x - firstX) * 24 * 60;
+    const double rise = y - firstY;
+    sumMinutes += minutes;
+    sumMinutesSquared += minutes * minutes;
+    sumRise += rise;
+    sumMinutesRise += minutes * rise;
+}
+
 template <class Iterator, class X, class Y>
 RangeStatistics RangeStatistics::over(Iterator first, Iterator last, X x, Y y) {
     RangeStatistics s;
