@@ -38,8 +38,12 @@ std::optional<AlarmChange> RateMonitor::reading(int value, bool fresh, const QDa
     lastValue_ = value;
     const QDateTime at = time.isValid() ? time : clock_.now();
     const double x = DateTimeNumber::fromDateTime(at);
-    if (!points_.empty() && x < points_.back().x) // the clock put back: a new start
-        reset();
+    if (!points_.empty() && x < points_.back().x) {
+        // The clock put back: the readings start afresh, and the alarm stays as it was until
+        // a whole window of them says otherwise.
+        points_.clear();
+        firstX_.reset();
+    }
     points_.push_back({x, double(value)});
     if (!firstX_)
         firstX_ = x;

@@ -146,3 +146,21 @@ TEST(AlarmWatch, theRatesAlarmAndTheTemperaturesAreHeardApart) {
               QStringLiteral("Швидкість зміни понад 20 °C/хв: %1 °C/хв, 1030 °C")
                   .arg(QLocale().toString(30.0, 'f', 1)));
 }
+
+// The clock put back an hour in the middle of an alarm: the readings start afresh, and the alarm
+// neither vanishes unreported nor ends before a whole window of new readings ends it.
+TEST(RateMonitor, aClockPutBackKeepsTheAlarmUntilAWholeWindowSaysOtherwise) {
+    FakeClock clock(kStart);
+    RateMonitor monitor(clock);
+    monitor.setLimits(rateLimits(20));
+    for (int second = 0; second <= 60; ++second)
+        monitor.reading(1000 + second, true, kStart.addSecs(second)); // 60 a minute
+    ASSERT_TRUE(monitor.active());
+    const QDateTime back = kStart.addSecs(-3600);
+    std::vector<int> changedAt;
+    for (int second = 0; second <= 70; ++second)
+        if (monitor.reading(1060, true, back.addSecs(second)))
+            changedAt.push_back(second);
+    EXPECT_EQ(changedAt, std::vector<int>{60});
+    EXPECT_FALSE(monitor.active());
+}
