@@ -763,6 +763,11 @@ void TestGraphTools::exportsProposeTheSessionsOrTheFilesName() {
     form6.Label_stats->refresh();
     QCOMPARE(form6.pictureTitle(),
              QStringLiteral("піч 3, 14.12.2026 09:00:00 – 14.12.2026 09:04:00"));
+    // The picture's axis labels are the picture's alone: the window keeps its look.
+    QVERIFY(form6.saveImageTo(rig.dir.file(QStringLiteral("піч 3.png"))));
+    QVERIFY(QFileInfo(rig.dir.file(QStringLiteral("піч 3.png"))).size() > 0);
+    QVERIFY(form6.Chart1->xAxis->label().isEmpty());
+    QVERIFY(form6.Chart1->yAxis->label().isEmpty());
 }
 
 #include "tst_GraphTools.moc"
