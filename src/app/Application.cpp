@@ -59,6 +59,8 @@ Application::Application(AppServices services) {
 
     QObject::connect(&core_->session, &vezha::RecordingSession::graphCaptionChanged, form6_.get(),
                      &QWidget::setWindowTitle);
+    QObject::connect(&core_->session, &vezha::RecordingSession::shownNameChanged, form6_.get(),
+                     &TForm6::setSessionName);
     QObject::connect(form6_.get(), &TForm6::hidden, form1_.get(), &TForm1::graphWindowHidden);
     QObject::connect(&core_->alarms, &vezha::AlarmWatch::limitsChanged, form6_.get(),
                      &TForm6::showAlarmLimits);

@@ -93,7 +93,10 @@ QString OutputCommandLine::read(const QCommandLineParser& parser, RecordOptions&
     if (!limits.problem().isEmpty())
         return limits.problem();
     for (const QCommandLineOption* needsLimit : {&hysteresis_, &onAlarm_}) {
-        if (parser.isSet(*needsLimit) && !limits.any())
+        // The program hears the rate's alarm too (vezha-record's --max-rate); the hysteresis is
+        // of the limits alone.
+        const bool hasAlarm = limits.any() || (needsLimit == &onAlarm_ && limits.maxRate);
+        if (parser.isSet(*needsLimit) && !hasAlarm)
             return QStringLiteral("--%1 має сенс лише з --high або --low")
                 .arg(needsLimit->names()[0]);
     }

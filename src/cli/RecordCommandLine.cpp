@@ -31,7 +31,9 @@ QString RecordCommandLine::usage() {
         "Використання: vezha-record [--port COMn | --device ШЛЯХ] [--interval ТРИВАЛІСТЬ]\n"
         "                           [--continue | --overwrite] [--count N | --for ТРИВАЛІСТЬ]\n"
         "                           [--mqtt АДРЕСА [--mqtt-user ІМ'Я] ...]\n"
-        "                           [--high N] [--low N] [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
+        "                           [--high N] [--low N] [--max-rate N [--rate-window "
+        "ТРИВАЛІСТЬ]]\n"
+        "                           [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
         "Докладніше: vezha-record --help\n");
 }
 
@@ -40,7 +42,9 @@ QString RecordCommandLine::help() {
         "Використання: vezha-record [--port COMn | --device ШЛЯХ] [--interval ТРИВАЛІСТЬ]\n"
         "                           [--continue | --overwrite] [--count N | --for ТРИВАЛІСТЬ]\n"
         "                           [--mqtt АДРЕСА [--mqtt-user ІМ'Я] ...]\n"
-        "                           [--high N] [--low N] [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
+        "                           [--high N] [--low N] [--max-rate N [--rate-window "
+        "ТРИВАЛІСТЬ]]\n"
+        "                           [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
         "\n"
         "Записує покази пірометра без вікна, у ті самі файли, що й Вежа для сесії з цією\n"
         "базовою назвою: журнал БАЗОВА_НАЗВА.txt і файл даних БАЗОВА_НАЗВА.grf, який Вежа\n"
@@ -65,9 +69,13 @@ QString RecordCommandLine::help() {
         "  --low N               нижня межа сигналізації, °C: тривога, коли температура нижча\n"
         "  --hysteresis N        на скільки °C температура має повернутися в межі, щоб\n"
         "                        тривога скінчилася (типово 5)\n"
+        "  --max-rate N          найбільша швидкість зміни, °C/хв: тривога, коли температура\n"
+        "                        росте або падає швидше (нахил прямої через покази за\n"
+        "                        останній проміжок --rate-window)\n"
+        "  --rate-window ТРИВАЛІСТЬ  проміжок для швидкості, від 10s до 10m (типово 1m)\n"
         "  --on-alarm ПРОГРАМА   запускати цю програму (без оболонки й аргументів) за кожної\n"
-        "                        зміни тривоги; вона отримує VEZHA_ALARM (high, low, normal),\n"
-        "                        VEZHA_VALUE, VEZHA_TIME і VEZHA_SESSION у середовищі\n"
+        "                        зміни тривоги; вона отримує VEZHA_ALARM (high, low, rate,\n"
+        "                        normal), VEZHA_VALUE, VEZHA_TIME і VEZHA_SESSION у середовищі\n"
         "  --help                показати цей текст\n"
         "  --version             показати версію\n"
         "\n"
@@ -99,10 +107,13 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption count(QStringLiteral("count"), {}, QStringLiteral("n"));
     const QCommandLineOption running(QStringLiteral("for"), {}, QStringLiteral("duration"));
+    const QCommandLineOption maxRate(QStringLiteral("max-rate"), {}, QStringLiteral("n"));
+    const QCommandLineOption rateWindow(QStringLiteral("rate-window"), {},
+                                        QStringLiteral("duration"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption showVersion(QStringLiteral("version"));
-    parser.addOptions(
-        {port, device, interval, continuing, overwrite, count, running, help, showVersion});
+    parser.addOptions({port, device, interval, continuing, overwrite, count, running, maxRate,
+                       rateWindow, help, showVersion});
     const OutputCommandLine outputs;
     outputs.addTo(parser);
 
@@ -114,7 +125,8 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
         return {std::nullopt, QStringLiteral("vezha-record ") + version + QLatin1Char('\n'), 0};
 
     RecordOptions options;
-    for (const QCommandLineOption* once : {&port, &device, &interval, &count, &running}) {
+    for (const QCommandLineOption* once :
+         {&port, &device, &interval, &count, &running, &maxRate, &rateWindow}) {
         if (parser.values(*once).size() > 1)
             return mistake(QStringLiteral("--%1 задано більше одного разу").arg(once->names()[0]));
     }
@@ -161,6 +173,27 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
             return mistake(QStringLiteral("тривалість «%1» не зрозуміла: наприклад 90s, 5m, 8h")
                                .arg(parser.value(running)));
         options.running = *value;
+    }
+
+    if (parser.isSet(maxRate)) {
+        bool ok = false;
+        const int n = parser.value(maxRate).toInt(&ok);
+        if (!ok || n < 1 || n > 65535)
+            return mistake(
+                QStringLiteral("--max-rate потребує цілого числа °C/хв від 1 до 65535, а не «%1»")
+                    .arg(parser.value(maxRate)));
+        options.alarmLimits.maxRate = n;
+    }
+    if (parser.isSet(rateWindow)) {
+        if (!parser.isSet(maxRate))
+            return mistake(QStringLiteral("--rate-window має сенс лише з --max-rate"));
+        const auto value = DurationText::parse(parser.value(rateWindow));
+        if (!value || *value < AlarmLimits::shortestRateWindow ||
+            *value > AlarmLimits::longestRateWindow)
+            return mistake(QStringLiteral("проміжок для швидкості «%1» має бути від 10s до 10m, "
+                                          "наприклад 30s, 1m, 5m")
+                               .arg(parser.value(rateWindow)));
+        options.alarmLimits.rateWindow = *value;
     }
 
     if (const QString why = outputs.read(parser, options); !why.isEmpty())

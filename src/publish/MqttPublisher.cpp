@@ -74,6 +74,8 @@ QByteArray alarmKeyword(ReadingPublisher::AlarmState state) {
         return "high";
     case ReadingPublisher::AlarmState::Low:
         return "low";
+    case ReadingPublisher::AlarmState::Rate:
+        return "rate";
     case ReadingPublisher::AlarmState::Normal:
         break;
     }

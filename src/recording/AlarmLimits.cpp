@@ -23,6 +23,13 @@ QString AlarmLimits::problem() const {
             .arg(hysteresis)
             .arg(*high - hysteresis)
             .arg(*low + hysteresis);
+    if (maxRate && *maxRate <= 0)
+        return QStringLiteral("найбільша швидкість зміни має бути більшою за 0 °C/хв");
+    if (rateWindow < shortestRateWindow || rateWindow > longestRateWindow)
+        return QStringLiteral("швидкість зміни рахується за проміжок від %1 до %2 с, а не за %3 с")
+            .arg(shortestRateWindow.count())
+            .arg(longestRateWindow.count())
+            .arg(rateWindow.count());
     return {};
 }
 

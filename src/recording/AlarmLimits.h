@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <optional>
 
 namespace vezha {
@@ -20,6 +21,13 @@ struct AlarmLimits {
     std::optional<int> low;
     int hysteresis = defaultHysteresis;
     bool sound = true; // the window beeps while an alarm lasts
+    // The rate of change, up or down, beyond which the temperature moves too fast: degrees
+    // Celsius a minute over the last `rateWindow`, the slope of the line through the readings
+    // recorded in it (as the graph window's rate). Off without it.
+    std::optional<int> maxRate;
+    std::chrono::seconds rateWindow{60};
+    static constexpr std::chrono::seconds shortestRateWindow{10};
+    static constexpr std::chrono::seconds longestRateWindow{600};
 
     bool any() const { return high || low; }
     // Why these limits make no sense, in Ukrainian; empty when they do.

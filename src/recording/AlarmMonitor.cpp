@@ -52,7 +52,12 @@ std::optional<AlarmChange> AlarmMonitor::changeTo(AlarmState state, int value,
     const int limit = state == AlarmState::High  ? limits_.high.value_or(0)
                       : state == AlarmState::Low ? limits_.low.value_or(0)
                                                  : 0;
-    return AlarmChange{state, value, limit, time.isValid() ? time : clock_.now()};
+    AlarmChange change;
+    change.state = state;
+    change.value = value;
+    change.limit = limit;
+    change.time = time.isValid() ? time : clock_.now();
+    return change;
 }
 
 } // namespace vezha

@@ -9,15 +9,21 @@ namespace vezha {
 
 class Clock;
 
-enum class AlarmState { Normal, High, Low };
+enum class AlarmState { Normal, High, Low, Rate };
 
 // A change of the alarm's state: what it is now, the value that brought it, the limit crossed
-// (for High and Low) and when, by the clock.
+// (for High and Low; the greatest rate for Rate) and when, by the clock. The rate's alarm goes on
+// beside the temperature's: a change of it is `ofRate`, with the rate that brought it.
 struct AlarmChange {
     AlarmState state = AlarmState::Normal;
     int value = 0;
     int limit = 0;
     QDateTime time;
+    bool ofRate = false;
+    double rate = 0; // °C a minute
+    // What a program told of changes hears: the alarm still in force once this one ended (the
+    // temperature's beyond its limit while the rate's ends, say); `state` when unset.
+    std::optional<AlarmState> heard;
 };
 
 // Whether the temperature is beyond the user's limits, from the values read. The rule:

@@ -2,6 +2,8 @@
 
 #include "AlarmMonitor.h"
 
+#include <QLocale>
+
 namespace vezha::AlarmText {
 
 namespace {
@@ -12,26 +14,45 @@ QString beyond(const AlarmChange& change) {
                : QStringLiteral("Нижче за нижню межу %1 °C").arg(change.limit);
 }
 
+QString rateText(double rate) {
+    QLocale locale; // the decimal sign of the regional settings
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(rate, 'f', 1);
+}
+
+QString tooFast(const AlarmChange& change) {
+    return QStringLiteral("Швидкість зміни понад %1 °C/хв").arg(change.limit);
+}
+
 } // namespace
 
 QString status(const AlarmChange& change, const QString& timeText) {
     if (change.state == AlarmState::Normal)
         return {};
-    return beyond(change) + QStringLiteral(" з ") + timeText;
+    return (change.ofRate ? tooFast(change) : beyond(change)) + QStringLiteral(" з ") + timeText;
 }
 
 QString journal(const AlarmChange& change) {
+    if (change.ofRate) {
+        if (change.state == AlarmState::Normal)
+            return QStringLiteral("Швидкість зміни знову в межах: %1 °C/хв")
+                .arg(rateText(change.rate));
+        return tooFast(change) +
+               QStringLiteral(": %1 °C/хв, %2 °C").arg(rateText(change.rate)).arg(change.value);
+    }
     if (change.state == AlarmState::Normal)
         return QStringLiteral("Температура знову в межах: %1 °C").arg(change.value);
     return beyond(change) + QStringLiteral(": %1 °C").arg(change.value);
 }
 
 QString keyword(const AlarmChange& change) {
-    switch (change.state) {
+    switch (change.heard.value_or(change.state)) {
     case AlarmState::High:
         return QStringLiteral("high");
     case AlarmState::Low:
         return QStringLiteral("low");
+    case AlarmState::Rate:
+        return QStringLiteral("rate");
     case AlarmState::Normal:
         break;
     }

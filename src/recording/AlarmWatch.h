@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlarmMonitor.h"
+#include "RateMonitor.h"
 
 #include <QObject>
 #include <chrono>
@@ -14,7 +15,8 @@ class Ticker;
 // The alarm limits applied to what the reading loop reads: every complete frame is judged as it
 // comes, so an alarm is raised within a frame of the crossing, whatever the record interval.
 // While an alarm lasts with its sound on, soundDue() comes at once and then every few seconds,
-// from a timer of the clock.
+// from a timer of the clock. The rate of change (AlarmLimits::maxRate) is judged apart, on the
+// readings recorded, and its alarm goes on beside the temperature's.
 class AlarmWatch : public QObject {
     Q_OBJECT
 public:
@@ -27,10 +29,14 @@ public:
     AlarmState state() const { return monitor_.state(); }
     // The change that began the alarm in force; nullopt while the temperature is within limits.
     const std::optional<AlarmChange>& alarm() const { return alarm_; }
+    // The same of the rate's alarm.
+    const std::optional<AlarmChange>& rateAlarm() const { return rateAlarm_; }
     // Reading has stopped: no value is being measured, so no alarm can last.
     void reset();
     // A frame brought `value`; public so that a test can say so without a device.
     void valueRead(int value, bool fresh, const QDateTime& time = {});
+    // A reading was recorded (or was due and found no fresh value).
+    void valueRecorded(int value, bool fresh, const QDateTime& time = {});
 
     Ticker& soundTimer;
 
@@ -40,11 +46,14 @@ signals:
     void soundDue();
 
 private:
-    void report(const std::optional<AlarmChange>& change);
+    void report(std::optional<AlarmChange> change);
     void updateSound();
+    bool anyAlarm() const { return alarm_ || rateAlarm_; }
 
     AlarmMonitor monitor_;
+    RateMonitor rate_;
     std::optional<AlarmChange> alarm_;
+    std::optional<AlarmChange> rateAlarm_;
 };
 
 } // namespace vezha

@@ -27,8 +27,14 @@ struct RecordOptions {
     QString mqttPasswordFile;
     // The alarm limits (--high, --low, --hysteresis) and the program run at each change of the
     // alarm (--on-alarm); no sound without a window.
-    AlarmLimits alarmLimits{{}, {}, AlarmLimits::defaultHysteresis, false};
+    AlarmLimits alarmLimits = quiet();
     QString onAlarm;
+
+    static AlarmLimits quiet() {
+        AlarmLimits limits;
+        limits.sound = false;
+        return limits;
+    }
 
     // What messages call the port: its name, or the device's path.
     QString portLabel() const { return device.isEmpty() ? port : device; }

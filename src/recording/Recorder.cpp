@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "AlarmProgram.h"
+#include "AlarmPublishing.h"
 #include "AlarmText.h"
 #include "AlarmWatch.h"
 #include "Clock.h"
@@ -181,11 +182,7 @@ void Recorder::valueRead(const ReadingSample& sample) {
 void Recorder::alarmChanged(const AlarmChange& change) {
     message(AlarmText::journal(change));
     if (p_.publisher)
-        p_.publisher->alarm(change.state == AlarmState::High ? ReadingPublisher::AlarmState::High
-                            : change.state == AlarmState::Low
-                                ? ReadingPublisher::AlarmState::Low
-                                : ReadingPublisher::AlarmState::Normal,
-                            change.value, change.time);
+        publishAlarm(*p_.publisher, change);
     if (alarmProgram_)
         alarmProgram_->run(change);
 }

@@ -1,6 +1,7 @@
 #include "RecordingCore.h"
 
 #include "AlarmProgram.h"
+#include "AlarmPublishing.h"
 #include "ReadingPublisher.h"
 #include "SessionRecorder.h"
 
@@ -47,12 +48,8 @@ void RecordingCore::publishSession(const QString& baseName) {
         publisher->pyrometerState(lost ? ReadingPublisher::PyrometerState::ConnectionLost
                                        : ReadingPublisher::PyrometerState::Online);
     });
-    QObject::connect(&alarms, &AlarmWatch::changed, publisher, [publisher](const AlarmChange& c) {
-        publisher->alarm(c.state == AlarmState::High  ? ReadingPublisher::AlarmState::High
-                         : c.state == AlarmState::Low ? ReadingPublisher::AlarmState::Low
-                                                      : ReadingPublisher::AlarmState::Normal,
-                         c.value, c.time);
-    });
+    QObject::connect(&alarms, &AlarmWatch::changed, publisher,
+                     [publisher](const AlarmChange& change) { publishAlarm(*publisher, change); });
     QObject::connect(publisher, &ReadingPublisher::message, publisher, report_);
     // The files are set up and nothing is appended yet: the outbox starts at their end.
     publisher->setSession(baseName, formats);

@@ -133,6 +133,7 @@ bool RecordingSession::setUpSession(const QString& name) {
     baseName_ = name;
     readingStarted_ = false;
     emit filesSetUp(name);
+    setShownName(name);
     return true;
 }
 
@@ -157,7 +158,8 @@ void RecordingSession::dataPressed() {
         }
     }
 
-    following_->stop(); // this window's own readings go into the list from now on
+    following_->stop();      // this window's own readings go into the list from now on
+    setShownName(baseName_); // a file opened meanwhile is joined by the session's readings
     p_.loop.start();
     setStopEnabled(true);
     if (readingStarted_) {
@@ -301,6 +303,8 @@ void RecordingSession::showOpened(const QString& fileName, DataFileOpening::Resu
         return;
     if (loaded.caption)
         emit graphCaptionChanged(*loaded.caption);
+    const QString suffix = QLatin1Char('.') + QFileInfo(fileName).suffix();
+    setShownName(fileName.endsWith(suffix) ? fileName.chopped(suffix.size()) : fileName);
     // Followed only while the list is the file's alone: readings recorded after it would mix
     // with the records added to it.
     bool followable = result.followFrom && !p_.loop.isReading();
@@ -330,7 +334,7 @@ void RecordingSession::showOpened(const QString& fileName, DataFileOpening::Resu
 }
 
 void RecordingSession::saveAs() {
-    auto name = p_.prompts.saveFileName(QString(), saveFilter());
+    auto name = p_.prompts.saveFileName(shownName_, saveFilter());
     if (!name)
         return;
     // The question is about the file that will really be written.
@@ -363,6 +367,14 @@ void RecordingSession::clear() {
     p_.display.clear();
     p_.readings.clear();
     emit graphCaptionChanged(p_.formats.dateText(p_.clock.now().date()));
+    setShownName(QString());
+}
+
+void RecordingSession::setShownName(const QString& name) {
+    if (name == shownName_)
+        return;
+    shownName_ = name;
+    emit shownNameChanged(name);
 }
 
 } // namespace vezha

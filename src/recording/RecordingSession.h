@@ -72,6 +72,7 @@ public:
     static QString intervalText(int seconds);
 
     QString baseName() const { return baseName_; }
+    QString shownName() const { return shownName_; }
     bool readingStarted() const { return readingStarted_; }
     QDate sessionDate() const;
     bool stopEnabled() const { return stopEnabled_; }
@@ -86,6 +87,9 @@ signals:
     void graphCaptionChanged(const QString& caption);
     // A session's files were set up under `baseName`, before its first reading.
     void filesSetUp(const QString& baseName);
+    // What is shown now by the name a person gave it: the session's base name, or the opened
+    // file's path without its suffix; empty after the list is cleared.
+    void shownNameChanged(const QString& baseName);
     // A file being opened has taken a while: how far it is, in per cent; then once more when it
     // is over (opened, failed or cancelled), with -1.
     void openingProgress(int percent);
@@ -96,6 +100,7 @@ private:
     bool setUpSession(const QString& name);
     void setSaveControls(bool enabled);
     void setStopEnabled(bool enabled);
+    void setShownName(const QString& name);
     void askPortBox(const QString& portName, const OpenFailure& failure);
     void openingTick();
     void openingFinished();
@@ -103,6 +108,7 @@ private:
 
     Parts p_;
     QString baseName_;
+    QString shownName_;
     QString clickedPort_ = QStringLiteral("COM1"); // checked when the program starts
     bool readingStarted_ = false;
     // Made in the constructor, where their types are known.

@@ -20,24 +20,20 @@ RangeStatistics RangeStatistics::withNext(double x, double y) const {
         ++s.outOfRange;
         return s;
     }
-    if (s.temperatures() == 1) {
-        s.minimum = s.maximum = s.firstY = y;
-        s.minimumX = s.maximumX = s.firstX = x;
-    } else if (y < s.minimum) {
-        s.minimum = y;
-        s.minimumX = x;
-    } else if (y > s.maximum) {
-        s.maximum = y;
-        s.maximumX = x;
-    }
-    s.sum += y;
-    s.mean = s.sum / double(s.temperatures());
-    s.lastX = x;
-    const double minutes = (s.lastX - s.firstX) * 24 * 60;
-    s.ratePerMinute.reset();
-    if (s.temperatures() >= 2 && minutes > 0)
-        s.ratePerMinute = (y - s.firstY) / minutes;
+    s.take(x, y);
+    s.finish();
     return s;
+}
+
+void RangeStatistics::finish() {
+    ratePerMinute.reset();
+    const auto n = double(temperatures());
+    if (n == 0)
+        return;
+    mean = sum / n;
+    const double spread = n * sumMinutesSquared - sumMinutes * sumMinutes;
+    if (n >= 2 && spread > 0)
+        ratePerMinute = (n * sumMinutesRise - sumMinutes * sumRise) / spread;
 }
 
 } // namespace vezha

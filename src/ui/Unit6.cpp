@@ -6,6 +6,7 @@
 #include "ChartReadout.h"
 #include "Clock.h"
 #include "CsvExport.h"
+#include "DateTimeNumber.h"
 #include "FileError.h"
 #include "GraphSeries.h"
 #include "LimitLines.h"
@@ -16,6 +17,7 @@
 #include "TextFormats.h"
 #include "WidgetPrompts.h"
 
+#include <QActionGroup>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -111,6 +113,22 @@ void TForm6::createPopupMenu() {
     ShowAll1->setShortcut(
         QKeySequence(Qt::Key_Home)); // shown in the menu; the key is handled below
     ShowAll1->setShortcutContext(Qt::WidgetShortcut);
+    PopupMenu1->addSeparator();
+    RateWindow1 = PopupMenu1->addMenu(QStringLiteral("Швидкість зараз"));
+    RateWindow1->setObjectName(QStringLiteral("RateWindow1"));
+    auto* windows = new QActionGroup(RateWindow1);
+    using namespace std::chrono_literals;
+    for (const auto& [span, text] :
+         {std::pair{10s, "за 10 с"}, std::pair{30s, "за 30 с"}, std::pair{60s, "за 1 хв"},
+          std::pair{120s, "за 2 хв"}, std::pair{300s, "за 5 хв"}, std::pair{600s, "за 10 хв"}}) {
+        QAction* action = RateWindow1->addAction(QString::fromUtf8(text));
+        action->setObjectName(QStringLiteral("RateWindow%1s").arg(span.count()));
+        action->setCheckable(true);
+        action->setChecked(span == Label_stats->rateWindow());
+        windows->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, span = span] { Label_stats->setRateWindow(span); });
+    }
 
     connect(ExportCsv1, &QAction::triggered, this, &TForm6::exportCsv);
     connect(SaveImage1, &QAction::triggered, this, &TForm6::saveImage);
@@ -124,6 +142,30 @@ void TForm6::showAlarmLimits(const vezha::AlarmLimits& limits) {
 
 void TForm6::setPrompts(vezha::Prompts* prompts) {
     prompts_ = prompts ? prompts : ownPrompts_.get();
+}
+
+void TForm6::setSessionName(const QString& baseName) {
+    sessionName_ = baseName;
+}
+
+QString TForm6::proposedName() const {
+    return sessionName_.isEmpty() ? windowTitle() : sessionName_;
+}
+
+QString TForm6::pictureTitle() const {
+    const QString name =
+        sessionName_.isEmpty() ? windowTitle() : QFileInfo(sessionName_).fileName();
+    // Of every reading in view, 65535 too: the picture spans them all.
+    const QCPRange view = Chart1->visibleXRange();
+    const vezha::GraphSeries::IndexRange range = series_.indexRange(view.lower, view.upper);
+    if (range.empty())
+        return name;
+    const auto moment = [this](double x) {
+        const QDateTime at = vezha::DateTimeNumber::toDateTime(x);
+        return formats_.dateText(at.date()) + QLatin1Char(' ') + formats_.timeText(at.time());
+    };
+    return QStringLiteral("%1, %2 – %3")
+        .arg(name, moment(series_.x(range.first)), moment(series_.x(range.last - 1)));
 }
 
 void TForm6::keyPressEvent(QKeyEvent* event) {
@@ -153,7 +195,7 @@ bool TForm6::confirmOverwrite(const QString& fileName) {
 
 void TForm6::exportCsv() {
     const bool visible = exportsVisibleRange();
-    const auto name = prompts_->saveFileName(windowTitle(), csvFilter(visible));
+    const auto name = prompts_->saveFileName(proposedName(), csvFilter(visible));
     if (!name || name->isEmpty())
         return;
     const QString file = withSuffix(*name, {QStringLiteral("csv")}, QStringLiteral("csv"));
@@ -173,7 +215,7 @@ bool TForm6::reported(const std::optional<vezha::FileError>& failure) {
 }
 
 void TForm6::saveImage() {
-    const auto name = prompts_->saveFileName(windowTitle(), imageFilter());
+    const auto name = prompts_->saveFileName(proposedName(), imageFilter());
     if (!name || name->isEmpty())
         return;
     const QString file =
@@ -184,13 +226,13 @@ void TForm6::saveImage() {
 
 bool TForm6::saveImageTo(const QString& fileName) {
     Label_stats->refresh();
-    return reported(ChartOutput::saveImage(*Chart1, fileName, windowTitle(), Label_stats->text()));
+    return reported(ChartOutput::saveImage(*Chart1, fileName, pictureTitle(), Label_stats->text()));
 }
 
 void TForm6::printChart() {
     QPrinter printer(QPrinter::HighResolution);
     ChartPicture::setUpPrinter(printer);
-    printer.setDocName(windowTitle());
+    printer.setDocName(proposedName());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Друк графіка"));
     if (dialog.exec() == QDialog::Accepted)
@@ -199,7 +241,7 @@ void TForm6::printChart() {
 
 bool TForm6::printTo(QPrinter& printer) {
     Label_stats->refresh();
-    if (ChartOutput::print(*Chart1, printer, windowTitle(), Label_stats->text()))
+    if (ChartOutput::print(*Chart1, printer, pictureTitle(), Label_stats->text()))
         return true;
     prompts_->error(QStringLiteral("Не вдалося надрукувати графік"));
     return false;

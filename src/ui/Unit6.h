@@ -38,6 +38,13 @@ public:
 
     // Who answers the export's dialogs and boxes: real ones unless set (tests script them).
     void setPrompts(vezha::Prompts* prompts);
+    // The base name of the session recorded or of the file opened (a path without its suffix),
+    // proposed for exports and shown on pictures; empty for neither, when the caption stands.
+    void setSessionName(const QString& baseName);
+    QString proposedName() const;
+    // The picture's title: the name, then the date and time of the first and last reading in
+    // view.
+    QString pictureTitle() const;
 
     // The commands of the context menu and of the main window's "Графік" menu: each asks for
     // what it needs and reports a failure in a box.
@@ -61,6 +68,7 @@ public:
     QAction* SaveImage1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* ShowAll1 = nullptr;
+    QMenu* RateWindow1 = nullptr; // "Швидкість зараз": over how long the rate now is worked out
 
     ChartNavigator* navigator() const { return navigator_; }
     ChartReadout* readout() const { return readout_; }
@@ -91,4 +99,5 @@ private:
     ChartNavigator* navigator_ = nullptr;
     ChartReadout* readout_ = nullptr;
     std::unique_ptr<LimitLines> limitLines_;
+    QString sessionName_;
 };

@@ -83,6 +83,15 @@ TEST(RecordCommandLine, readsTheAlarmLimitsAndTheProgramToRun) {
     ASSERT_TRUE(outcome.options) << outcome.text;
     EXPECT_FALSE(outcome.options->alarmLimits.high);
     EXPECT_EQ(outcome.options->alarmLimits.hysteresis, AlarmLimits::defaultHysteresis);
+
+    // The rate alone is an alarm of its own, a program may be told of it.
+    outcome = parse({"--max-rate", "25", "--rate-window", "5m", "--on-alarm", "/bin/true", "a"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    EXPECT_EQ(outcome.options->alarmLimits.maxRate, 25);
+    EXPECT_EQ(outcome.options->alarmLimits.rateWindow, std::chrono::seconds(300));
+    outcome = parse({"--max-rate", "25", "a"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    EXPECT_EQ(outcome.options->alarmLimits.rateWindow, std::chrono::seconds(60));
 }
 
 TEST(RecordCommandLine, helpAndVersionExitZeroWithTheirText) {
@@ -151,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"hysteresisNegative", {"--high", "1500", "--hysteresis", "-1", "a"}, "«-1»"},
         Mistake{"hysteresisWithoutLimit", {"--hysteresis", "10", "a"}, "--high або --low"},
         Mistake{"onAlarmWithoutLimit", {"--on-alarm", "/bin/true", "a"}, "--high або --low"},
+        Mistake{"maxRateZero", {"--max-rate", "0", "a"}, "«0»"},
+        Mistake{"maxRateNotANumber", {"--max-rate", "5/хв", "a"}, "«5/хв»"},
+        Mistake{"rateWindowWithoutMaxRate", {"--rate-window", "1m", "a"}, "лише з --max-rate"},
+        Mistake{"rateWindowTooShort", {"--max-rate", "5", "--rate-window", "9s", "a"}, "«9s»"},
+        Mistake{"rateWindowTooLong", {"--max-rate", "5", "--rate-window", "11m", "a"}, "«11m»"},
         // Names that name no file would write hidden ".txt" and ".grf" where none was meant.
         Mistake{"baseNameTheRoot", {"/"}, "це тека"},
         Mistake{"baseNameAFolder", {"logs/"}, "«logs/» — це тека"},

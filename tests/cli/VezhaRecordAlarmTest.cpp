@@ -7,6 +7,7 @@
 #include "WaitUntil.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,12 +15,15 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -294,3 +298,108 @@ TEST_F(VezhaRecordAlarmTest, theAlarmProgramGetsOnlyWhatItNeedsOfTheEnvironment)
 }
 
 } // namespace
+
+namespace {
+
+struct Recorded {
+    QTime time;
+    int value = 0;
+};
+
+// The readings of a data file written today: a date, a time and a value, a line each.
+std::vector<Recorded> recordedReadings(const QString& file) {
+    QFile f(file);
+    std::vector<Recorded> readings;
+    if (!f.open(QIODevice::ReadOnly))
+        return readings;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (qsizetype i = 0; i + 2 < lines.size(); i += 3)
+        readings.push_back({QTime::fromString(QString::fromLatin1(lines[i + 1].trimmed()),
+                                              QStringLiteral("HH:mm:ss")),
+                            lines[i + 2].trimmed().toInt()});
+    return readings;
+}
+
+// The least-squares slope, °C a minute, of the readings within `window` seconds up to the
+// reading at `end`.
+double slopeUpTo(const std::vector<Recorded>& readings, std::size_t end, int window) {
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t i = 0; i <= end; ++i) {
+        const int before = readings[i].time.secsTo(readings[end].time);
+        if (before <= window)
+            points.push_back({-before / 60.0, double(readings[i].value)});
+    }
+    double mx = 0, my = 0;
+    for (const auto& [x, y] : points) {
+        mx += x;
+        my += y;
+    }
+    mx /= double(points.size());
+    my /= double(points.size());
+    double sxx = 0, sxy = 0;
+    for (const auto& [x, y] : points) {
+        sxx += (x - mx) * (x - mx);
+        sxy += (x - mx) * (y - my);
+    }
+    return sxx > 0 ? sxy / sxx : 0;
+}
+
+} // namespace
+
+// Level, then rising 120 °C a minute for a while, then level again, against --max-rate 60 over
+// ten seconds: the program runs once as the rate passes 60 and once as it is back under 54, each
+// time at the very reading whose window of recorded readings says so.
+TEST_F(VezhaRecordAlarmTest, maxRateRunsTheProgramAtTheReadingThatCrossesIt) {
+    ASSERT_TRUE(writer.isValid());
+    const QString program = script(
+        "alarm.sh", "echo \"$VEZHA_ALARM|$VEZHA_VALUE|$VEZHA_TIME\" >> '" + runs.toUtf8() + "'");
+    recorder.start(VEZHA_RECORD_PATH, {"--device", writer.device(), "--max-rate", "60",
+                                       "--rate-window", "10s", "--on-alarm", program, base});
+    ASSERT_TRUE(recorder.waitForStarted(10'000));
+    ASSERT_TRUE(waitUntil([&] { return dataLines() >= 3 * 12; }))
+        << recorder.readAllStandardError().toStdString();
+    EXPECT_TRUE(runLines().isEmpty());
+
+    QElapsedTimer ramp;
+    ramp.start();
+    while (ramp.elapsed() < 15'000) {
+        writer.value = 1000 + int(ramp.elapsed() / 500); // two degrees a second
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(waitUntil([&] { return runLines().size() >= 2; }))
+        << runLines().join('\n').toStdString();
+    QThread::msleep(1500);
+    EXPECT_EQ(stop(), 0);
+
+    const QStringList lines = runLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    const std::vector<Recorded> readings = recordedReadings(base + ".grf");
+    const struct {
+        const char* alarm;
+        bool above; // the rate at the reading: above the limit (or within nine tenths of it)
+    } expected[] = {{"rate", true}, {"normal", false}};
+    for (int k = 0; k < 2; ++k) {
+        const QStringList run = lines[k].split('|');
+        ASSERT_EQ(run.size(), 3);
+        EXPECT_EQ(run[0], expected[k].alarm);
+        const QTime at = QDateTime::fromString(run[2], Qt::ISODate).time();
+        const auto it = std::find_if(readings.begin(), readings.end(),
+                                     [&](const Recorded& r) { return r.time == at; });
+        ASSERT_NE(it, readings.end()) << run[2].toStdString();
+        const auto i = std::size_t(it - readings.begin());
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(run[1].toInt(), it->value);
+        const double now = slopeUpTo(readings, i, 10);
+        const double before = slopeUpTo(readings, i - 1, 10);
+        if (expected[k].above) {
+            EXPECT_GT(std::abs(now), 60) << now;
+            EXPECT_LE(std::abs(before), 60) << before;
+        } else {
+            EXPECT_LE(std::abs(now), 54) << now;
+            EXPECT_GT(std::abs(before), 54) << before;
+        }
+    }
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_EQ(out.count("Швидкість зміни понад 60 °C/хв"), 1) << out.toStdString();
+    EXPECT_EQ(out.count("Швидкість зміни знову в межах"), 1) << out.toStdString();
+}

@@ -515,7 +515,7 @@ TEST_F(RecordingSessionTest, saveAsWritesTheDisplayListAndKeepsTheSessionName) {
     tick(1000);
     prompts.saveAnswers.enqueue(base("saved"));
     session.saveAs();
-    EXPECT_EQ(prompts.asked.last(), "save:");
+    EXPECT_EQ(prompts.asked.last(), "save:" + base()); // the session's name proposed
     EXPECT_EQ(bytesOf(base("saved") + " .txt"), cp1251(display.lines()));
     EXPECT_EQ(session.baseName(), base());
     EXPECT_EQ(log().count("\r\n"), 4); // the session's own log untouched

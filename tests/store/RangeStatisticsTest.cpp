@@ -1,5 +1,5 @@
 // Statistics of a range of the graph's points: count, minimum and maximum with their x, mean, and
-// the rate between the first and the last reading.
+// the rate of change, the least-squares slope through the readings.
 #include "RangeStatistics.h"
 
 #include "DateTimeNumber.h"
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace vezha;
 
@@ -81,11 +83,12 @@ TEST_P(RangeStatisticsCases, overFiveReadings) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RangeStatisticsCases,
     ::testing::Values(
-        // 1000 -> 1200 in four minutes: 50 degrees a minute.
-        StatisticsCase{"all", -kAll, kAll, 5, 900, minute(2), 1300, minute(3), 1100, 50.0},
+        // The line through 1000, 1100, 900, 1300, 1200 a minute apart rises 60 a minute (its
+        // ends alone would say 50).
+        StatisticsCase{"all", -kAll, kAll, 5, 900, minute(2), 1300, minute(3), 1100, 60.0},
         StatisticsCase{"exactEnds", minute(0), minute(4), 5, 900, minute(2), 1300, minute(3), 1100,
-                       50.0},
-        // 1100, 900, 1300: 1100 -> 1300 in two minutes.
+                       60.0},
+        // 1100, 900, 1300: 200 over two minutes.
         StatisticsCase{"middle", minute(0.5), minute(3.5), 3, 900, minute(2), 1300, minute(3), 1100,
                        100.0},
         StatisticsCase{"falling", minute(1), minute(2), 2, 900, minute(2), 1100, minute(1), 1000,
@@ -129,7 +132,7 @@ TEST(RangeStatistics, nothingInSightIsCountedAndLeftOutOfTheFigures) {
     EXPECT_DOUBLE_EQ(s.firstX, minute(1));
     EXPECT_DOUBLE_EQ(s.lastX, minute(4));
     ASSERT_TRUE(s.ratePerMinute);
-    EXPECT_NEAR(*s.ratePerMinute, (900 - 1000) / 3.0, 1e-6);
+    EXPECT_NEAR(*s.ratePerMinute, -50.0 / 7, 1e-6); // the line through 1000, 1300, 900 at 1, 3, 4
 
     const RangeStatistics none = RangeStatistics::of(SeriesRig{{minute(0), 65535}}.series());
     EXPECT_EQ(none.count, 1);
@@ -159,4 +162,87 @@ TEST(RangeStatistics, takingInTheNextReadingEqualsAPassOverAll) {
             EXPECT_DOUBLE_EQ(step.lastX, all.lastX);
         }
     }
+}
+
+namespace {
+
+struct SlopeCase {
+    const char* name;
+    int seconds;                      // one reading a second for so long
+    std::function<double(double)> at; // the temperature `minutes` after the first reading
+    double startDay = kDay;           // where x begins
+};
+void PrintTo(const SlopeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A plain two-pass fit in minutes from the first reading, for comparison.
+double fittedSlope(const std::vector<double>& minutes, const std::vector<double>& values) {
+    double mx = 0, my = 0;
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+        mx += minutes[i];
+        my += values[i];
+    }
+    mx /= double(minutes.size());
+    my /= double(minutes.size());
+    double sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+        sxx += (minutes[i] - mx) * (minutes[i] - mx);
+        sxy += (minutes[i] - mx) * (values[i] - my);
+    }
+    return sxy / sxx;
+}
+
+} // namespace
+
+class RangeStatisticsSlope : public ::testing::TestWithParam<SlopeCase> {};
+
+// The rate is the slope of the line that fits the readings best, over the whole range and
+// reading by reading alike, whether the readings lie near the date-time zero or far from it.
+TEST_P(RangeStatisticsSlope, isTheLeastSquaresLine) {
+    const SlopeCase& c = GetParam();
+    SeriesRig points;
+    RangeStatistics step;
+    std::vector<double> minutes, values;
+    for (int i = 0; i < c.seconds; ++i) {
+        const double m = i / 60.0;
+        const auto value = qint32(std::lround(c.at(m)));
+        points.add(c.startDay + i / 86400.0, value);
+        step = step.withNext(points.series().x(i), value);
+        minutes.push_back(m);
+        values.push_back(value);
+    }
+    const double expected = fittedSlope(minutes, values);
+    const RangeStatistics all = RangeStatistics::of(points.series());
+    ASSERT_TRUE(all.ratePerMinute);
+    ASSERT_TRUE(step.ratePerMinute);
+    EXPECT_NEAR(*all.ratePerMinute, expected, 1e-6);
+    EXPECT_NEAR(*step.ratePerMinute, expected, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, RangeStatisticsSlope,
+    ::testing::Values(
+        SlopeCase{"rampOfSixAMinute", 600, [](double m) { return 400 + 6 * m; }},
+        SlopeCase{"fallingFast", 120, [](double m) { return 1500 - 250 * m; }},
+        SlopeCase{"noisyRamp", 300,
+                  [](double m) { return 800 + 6 * m + (int(m * 60) % 2 ? 3 : -3); }},
+        // Up 600 over ten minutes, down again in two: first and last are equal.
+        SlopeCase{"riseAndQuench", 721,
+                  [](double m) { return m <= 10 ? 400 + 60 * m : 1000 - 300 * (m - 10); }},
+        // Eleven days of readings a second, near the date-time zero and far from it.
+        SlopeCase{"longRunNearZero", 1'000'000, [](double m) { return 20 + 0.05 * m; }, 0.0},
+        SlopeCase{"longRunToday", 1'000'000, [](double m) { return 20 + 0.05 * m; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On a view that rose and fell back to where it began, the first and last readings say the
+// temperature stood still; the fitted line says where most of the time went.
+TEST(RangeStatistics, aRiseAndQuenchIsNoStandstill) {
+    SeriesRig points;
+    for (int m = 0; m <= 12; ++m)
+        points.add(minute(m), m <= 10 ? 400 + 60 * m : 1000 - 300 * (m - 10));
+    const RangeStatistics s = RangeStatistics::of(points.series());
+    ASSERT_TRUE(s.ratePerMinute);
+    EXPECT_GT(*s.ratePerMinute, 20);
+    EXPECT_EQ(s.firstY, 400);
 }

@@ -122,6 +122,10 @@ private slots:
     void exportsOnAFullDiskLeaveTheOldFileAsItWas();
     void printingGoesToAnA4LandscapePage();
     void mainMenuForwardsTheExportsToTheGraphWindow();
+    void theRateNowFollowsAScriptedRamp_data();
+    void theRateNowFollowsAScriptedRamp();
+    void theViewsRateIsTheFittedLineOnARiseAndQuench();
+    void exportsProposeTheSessionsOrTheFilesName();
 };
 
 void TestGraphTools::wheelZoomsTheTimeAxisAroundThePointer() {
@@ -250,7 +254,7 @@ void TestGraphTools::aRightClickAsksForTheContextMenu() {
         if (!action->isSeparator())
             items << action->text();
     QCOMPARE(items, (QStringList{"Експорт у CSV...", "Зберегти зображення...", "Друк...",
-                                 "Показати все"}));
+                                 "Показати все", "Швидкість зараз"}));
 }
 
 void TestGraphTools::aReadingAddedWhileZoomedKeepsTheView() {
@@ -342,13 +346,17 @@ void TestGraphTools::statisticsOfAKnownFile() {
     QCOMPARE(s.maximumX, at(kDay, QTime(9, 3)));
     QCOMPARE(s.mean, 1100.0);
     QVERIFY(s.ratePerMinute);
-    QVERIFY(qAbs(*s.ratePerMinute - 50.0) < 1e-6); // 1000 -> 1200 in four minutes
+    QVERIFY(qAbs(*s.ratePerMinute - 60.0) < 1e-6); // the line through the five
+    // Now: the last minute, 1300 -> 1200.
+    QVERIFY(form6.Label_stats->liveRate());
+    QVERIFY(qAbs(*form6.Label_stats->liveRate() + 100.0) < 1e-6);
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString text = form6.Label_stats->text();
     QCOMPARE(text, QStringLiteral("Показань: 5   мін. 900 °C (09:02:00)   макс. 1300 °C (09:03:00)"
-                                  "   середня %1 °C   швидкість %2 °C/хв")
-                       .arg(locale.toString(1100.0, 'f', 1), locale.toString(50.0, 'f', 1)));
+                                  "   середня %1 °C   швидкість %2 °C/хв   зараз %3 °C/хв")
+                       .arg(locale.toString(1100.0, 'f', 1), locale.toString(60.0, 'f', 1),
+                            locale.toString(-100.0, 'f', 1)));
 }
 
 void TestGraphTools::statisticsFollowTheView() {
@@ -627,4 +635,139 @@ void TestGraphTools::mainMenuForwardsTheExportsToTheGraphWindow() {
 }
 
 QTEST_MAIN(TestGraphTools)
+// Readings coming one by one as during a session, the rate now over the window chosen from the
+// graph window's menu: the slope of the last readings, whatever the view, and 65535 left out.
+void TestGraphTools::theRateNowFollowsAScriptedRamp_data() {
+    QTest::addColumn<int>("everySeconds");
+    QTest::addColumn<int>("step");        // °C a reading
+    QTest::addColumn<int>("window");      // seconds, as the menu item's name
+    QTest::addColumn<bool>("blindSpots"); // 65535 every third reading
+    QTest::addColumn<double>("expected");
+    QTest::newRow("6 a minute, a minute") << 10 << 1 << 60 << false << 6.0;
+    QTest::newRow("6 a minute, ten minutes") << 10 << 1 << 600 << false << 6.0;
+    QTest::newRow("6 a minute, nothing in sight between") << 10 << 1 << 60 << true << 6.0;
+    QTest::newRow("falling 60 a minute, ten seconds") << 1 << -1 << 10 << false << -60.0;
+}
+
+void TestGraphTools::theRateNowFollowsAScriptedRamp() {
+    QFETCH(int, everySeconds);
+    QFETCH(int, step);
+    QFETCH(int, window);
+    QFETCH(bool, blindSpots);
+    QFETCH(double, expected);
+    Rig rig;
+    QVERIFY(rig.show());
+    auto* item =
+        rig.form.RateWindow1->findChild<QAction*>(QStringLiteral("RateWindow%1s").arg(window));
+    QVERIFY(item);
+    item->trigger();
+    QVERIFY(item->isChecked());
+    StatisticsLine& line = *rig.form.Label_stats;
+    QCOMPARE(line.rateWindow(), std::chrono::seconds(window));
+    // Level for a quarter of an hour, then the ramp for another.
+    const QDateTime start(kDay, QTime(9, 0));
+    int value = 1000;
+    for (int s = 0; s <= 1800; s += everySeconds) {
+        const double x = vezha::DateTimeNumber::fromDateTime(start.addSecs(s));
+        if (s > 900)
+            value += step;
+        rig.add(x, blindSpots && (s / everySeconds) % 3 == 2 ? 65535 : value);
+    }
+    QTRY_VERIFY(line.liveRate().has_value());
+    QVERIFY2(qAbs(*line.liveRate() - expected) < 0.1,
+             qPrintable(QString::number(*line.liveRate())));
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Right after the view's rate, before what is counted apart.
+    const QString now =
+        QStringLiteral("°C/хв   зараз %1 °C/хв").arg(locale.toString(expected, 'f', 1));
+    QVERIFY2(blindSpots ? line.text().contains(now + QStringLiteral("   поза діапазоном: "))
+                        : line.text().endsWith(now),
+             qPrintable(line.text()));
+    // Zoomed onto the level part, the view's rate is level; the rate now stays.
+    rig.chart().setView(QCPRange(vezha::DateTimeNumber::fromDateTime(start.addSecs(60)),
+                                 vezha::DateTimeNumber::fromDateTime(start.addSecs(600))),
+                        QCPRange(412, 2000));
+    QTRY_VERIFY(rig.form.Label_stats->statistics().ratePerMinute.has_value() &&
+                qAbs(*rig.form.Label_stats->statistics().ratePerMinute) < 1e-9);
+    QVERIFY(qAbs(*line.liveRate() - expected) < 0.1);
+}
+
+// Up 600 °C over ten minutes, down again in two: first and last are equal, and the view still
+// rose far longer than it fell.
+void TestGraphTools::theViewsRateIsTheFittedLineOnARiseAndQuench() {
+    Rig rig;
+    QVERIFY(rig.show());
+    vezha::Readings::Set set;
+    for (int m = 0; m <= 12; ++m)
+        set.readings.push_back(ShownReadings::at(at(kDay, QTime(9, 0).addSecs(60 * m)),
+                                                 m <= 10 ? 400 + 60 * m : 1000 - 300 * (m - 10),
+                                                 true));
+    rig.readings.replace(std::move(set));
+    StatisticsLine& line = *rig.form.Label_stats;
+    QTRY_COMPARE(line.statistics().count, 13);
+    QVERIFY(line.statistics().ratePerMinute);
+    QVERIFY(qAbs(*line.statistics().ratePerMinute - 2400.0 / 91) < 1e-6);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QVERIFY2(line.text().contains(
+                 QStringLiteral("швидкість %1 °C/хв").arg(locale.toString(2400.0 / 91, 'f', 1))),
+             qPrintable(line.text()));
+}
+
+// The name a person gave: the session's base name while recording, the file's when one is opened,
+// for every export and the saved list; and on the picture, with the span of its readings.
+void TestGraphTools::exportsProposeTheSessionsOrTheFilesName() {
+    AppRig rig;
+    TForm1& form1 = rig.form();
+    TForm6& form6 = rig.app->form6();
+    ScriptedPrompts& prompts = rig.prompts;
+    const auto proposals = [&] {
+        prompts.asked.clear();
+        prompts.saveAnswers.clear(); // each dialog cancelled
+        prompts.saveAnswers.enqueue(std::nullopt);
+        prompts.saveAnswers.enqueue(std::nullopt);
+        form6.ExportCsv1->trigger();
+        form6.SaveImage1->trigger();
+        return prompts.asked.filter(QStringLiteral("save:"));
+    };
+    const QString date = form6.windowTitle();
+    QCOMPARE(proposals(), (QStringList{"save:" + date, "save:" + date})); // nothing named yet
+
+    rig.startReading();
+    QTRY_COMPARE(form6.proposedName(), rig.base());
+    QCOMPARE(proposals(), (QStringList{"save:" + rig.base(), "save:" + rig.base()}));
+    QCOMPARE(form6.windowTitle(), date); // the window keeps its caption
+
+    form1.BitBtn2->click();
+    const QString file = rig.dir.file(QStringLiteral("піч 3.grf"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cp1251({"14.12.2026", "09:00:00", "1000", "14.12.2026", "09:04:00", "1200"}));
+    }
+    prompts.openAnswers.enqueue(file);
+    form1.BitBtn5->click();
+    QTRY_COMPARE(form6.proposedName(), rig.dir.file(QStringLiteral("піч 3")));
+    QCOMPARE(proposals(),
+             (QStringList{"save:" + form6.proposedName(), "save:" + form6.proposedName()}));
+    prompts.asked.clear();
+    prompts.saveAnswers.clear();
+    prompts.saveAnswers.enqueue(std::nullopt);
+    form1.BitBtn_save->setEnabled(true);
+    form1.BitBtn_save->click();
+    QCOMPARE(prompts.asked.filter(QStringLiteral("save:")),
+             QStringList{"save:" + form6.proposedName()});
+    form6.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form6));
+    form6.Label_stats->refresh();
+    QCOMPARE(form6.pictureTitle(),
+             QStringLiteral("піч 3, 14.12.2026 09:00:00 – 14.12.2026 09:04:00"));
+    // The picture's axis labels are the picture's alone: the window keeps its look.
+    QVERIFY(form6.saveImageTo(rig.dir.file(QStringLiteral("піч 3.png"))));
+    QVERIFY(QFileInfo(rig.dir.file(QStringLiteral("піч 3.png"))).size() > 0);
+    QVERIFY(form6.Chart1->xAxis->label().isEmpty());
+    QVERIFY(form6.Chart1->yAxis->label().isEmpty());
+}
+
 #include "tst_GraphTools.moc"

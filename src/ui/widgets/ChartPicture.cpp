@@ -36,6 +36,11 @@ void draw(SeriesChart& chart, QCPPainter& painter, QSize size, const QString& ti
         footing = new QCPTextElement(&chart, footer, chart.font());
         layout->addElement(row, 0, footing);
     }
+    // The units on paper, where there is no readout to tell them; the window keeps its look.
+    const QString xLabel = chart.xAxis->label();
+    const QString yLabel = chart.yAxis->label();
+    chart.xAxis->setLabel(QStringLiteral("Час"));
+    chart.yAxis->setLabel(QStringLiteral("Температура, °C"));
     QCPAxisRect* axes = chart.axisRect();
     const QMargins margins = axes->margins();
     axes->setMargins(QMargins(0, 0, qRound(size.width() * 0.05), 0)); // as on screen: 95 %
@@ -43,6 +48,8 @@ void draw(SeriesChart& chart, QCPPainter& painter, QSize size, const QString& ti
     chart.toPainter(&painter, size.width(), size.height());
 
     axes->setMargins(margins);
+    chart.xAxis->setLabel(xLabel);
+    chart.yAxis->setLabel(yLabel);
     layout->remove(heading);
     if (footing)
         layout->remove(footing);

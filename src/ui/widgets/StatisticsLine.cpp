@@ -55,6 +55,7 @@ void StatisticsLine::pointInserted(int index) {
     if (!pending_ && isVisible() && chart_->isDefaultView() && afterTheRest) {
         statistics_ = statistics_.withNext(series_.x(index), series_.y(index));
         statistics_.gaps = series_.gaps().within(0, series_.count());
+        updateLiveRate();
         setText(textOf(statistics_));
         return;
     }
@@ -72,7 +73,24 @@ void StatisticsLine::refresh() {
     const QCPRange range = chart_->visibleXRange();
     statistics_ = vezha::RangeStatistics::of(series_, range.lower, range.upper);
     ofEveryPoint_ = chart_->isDefaultView();
+    updateLiveRate();
     setText(textOf(statistics_));
+}
+
+void StatisticsLine::setRateWindow(std::chrono::seconds window) {
+    rateWindow_ = window;
+    refresh();
+}
+
+void StatisticsLine::updateLiveRate() {
+    liveRate_.reset();
+    const qsizetype count = series_.count();
+    if (count == 0)
+        return;
+    // A millisecond more, so that the reading due exactly a window before the last is in it.
+    const double last = series_.x(count - 1);
+    const double from = last - (double(rateWindow_.count()) + 0.001) / 86400;
+    liveRate_ = vezha::RangeStatistics::of(series_, from, last).ratePerMinute;
 }
 
 QString StatisticsLine::momentText(double x, bool withDate) const {
@@ -82,14 +100,17 @@ QString StatisticsLine::momentText(double x, bool withDate) const {
 }
 
 QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
+    QLocale locale; // the decimal sign of the regional settings, no thousands separator
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString live =
+        liveRate_ ? QStringLiteral("   зараз %1 °C/хв").arg(locale.toString(*liveRate_, 'f', 1))
+                  : QString();
     const QString count = QStringLiteral("Показань: %1").arg(s.count);
     // 65535 is what the pyrometer sends with nothing in its sight: counted, never averaged.
     const QString outOfRange =
         s.outOfRange == 0 ? QString() : QStringLiteral("   поза діапазоном: %1").arg(s.outOfRange);
     if (s.temperatures() == 0)
-        return count + outOfRange;
-    QLocale locale; // the decimal sign of the regional settings, no thousands separator
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return count + outOfRange + live;
     const auto degrees = [&](double value) {
         return value == std::trunc(value) ? QString::number(qint64(value))
                                           : locale.toString(value, 'f', 1);
@@ -104,7 +125,8 @@ QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
         QStringLiteral("%1   мін. %2 °C (%3)   макс. %4 °C (%5)   середня %6 °C   "
                        "швидкість %7")
             .arg(count, degrees(s.minimum), momentText(s.minimumX, withDate), degrees(s.maximum),
-                 momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate);
+                 momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate) +
+        live; // beside the view's rate
     // Outages only when there are any: a run without them reads as it always did.
     return figures + outOfRange +
            (s.gaps == 0 ? QString() : QStringLiteral("   розривів: %1").arg(s.gaps));

@@ -3,6 +3,8 @@
 #include "RangeStatistics.h"
 
 #include <QLabel>
+#include <chrono>
+#include <optional>
 
 class SeriesChart;
 
@@ -12,8 +14,9 @@ class TextFormats;
 } // namespace vezha
 
 // The line under the plot: the readings in the visible time range, their lowest and highest with
-// the times of them, their mean, the rate of change from the first to the last, and how many
-// outages (gaps in time that break the line) lie between them, when there are any. Recomputed
+// the times of them, their mean, the rate of change (the least-squares slope), and how many
+// outages (gaps in time that break the line) lie between them, when there are any; then the rate
+// now, the slope over the last readings (a minute's unless set), whatever the view. Recomputed
 // once per turn of the event loop after the view or the points changed: one pass over the
 // visible points, found by binary search.
 class StatisticsLine final : public QLabel {
@@ -24,6 +27,11 @@ public:
 
     void refresh(); // at once
     const vezha::RangeStatistics& statistics() const { return statistics_; }
+    // Degrees a minute over the readings of the last `rateWindow()` up to the last of them;
+    // none for fewer than two temperatures within it.
+    std::optional<double> liveRate() const { return liveRate_; }
+    std::chrono::seconds rateWindow() const { return rateWindow_; }
+    void setRateWindow(std::chrono::seconds window);
     QString textOf(const vezha::RangeStatistics& s) const;
 
 protected:
@@ -34,6 +42,7 @@ private:
     void pointInserted(int index);
     void viewChanged();
     QString momentText(double x, bool withDate) const;
+    void updateLiveRate();
 
     SeriesChart* chart_;
     const vezha::GraphSeries& series_;
@@ -41,4 +50,6 @@ private:
     vezha::RangeStatistics statistics_;
     bool pending_ = false;      // figures out of date, worked out when next shown
     bool ofEveryPoint_ = false; // the figures were worked out for the default view
+    std::chrono::seconds rateWindow_{60};
+    std::optional<double> liveRate_;
 };
