@@ -176,7 +176,7 @@ std::optional<FileError> SessionFiles::writeLogHeader(SessionFileHandle& log, QD
     return failure;
 }
 
-std::optional<FileError> SessionFiles::create(const QString& baseName, QDate today) {
+void SessionFiles::startOver(const QString& baseName) {
     baseName_ = baseName;
     shape_ = DataFileShape::current(current_);
     shapeRefused_ = false;
@@ -184,6 +184,10 @@ std::optional<FileError> SessionFiles::create(const QString& baseName, QDate tod
     notes_.clear();
     logIdentity_.reset();
     dataIdentity_.reset();
+}
+
+std::optional<FileError> SessionFiles::create(const QString& baseName, QDate today) {
+    startOver(baseName);
     SessionFileHandle log(SessionFileNames::log(baseName_));
     SessionFileHandle data(SessionFileNames::data(baseName_));
     QStringList created;
@@ -202,14 +206,8 @@ std::optional<FileError> SessionFiles::create(const QString& baseName, QDate tod
 }
 
 std::optional<FileError> SessionFiles::resume(const QString& baseName, QDate today) {
-    baseName_ = baseName;
+    startOver(baseName);
     logDate_ = QDate();
-    shape_ = DataFileShape::current(current_);
-    shapeRefused_ = false;
-    refusalText_.clear();
-    notes_.clear();
-    logIdentity_.reset();
-    dataIdentity_.reset();
     SessionFileHandle log(SessionFileNames::log(baseName_));
     SessionFileHandle data(SessionFileNames::data(baseName_));
     QStringList created;

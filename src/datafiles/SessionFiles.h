@@ -72,6 +72,8 @@ public:
     }
 
 private:
+    // Forgets what an earlier session of this object knew of its files.
+    void startOver(const QString& baseName);
     using Identity = SessionFileHandle::Identity;
     static std::optional<FileError> openOrMake(SessionFileHandle& file, QStringList& created);
     static std::optional<FileError> undoCreated(std::optional<FileError> failure,

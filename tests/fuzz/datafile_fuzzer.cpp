@@ -12,6 +12,7 @@
 #include "DataFileReader.h"
 #include "DateSeparatorRule.h"
 #include "DisplayList.h"
+#include "FuzzCheck.h"
 #include "LocaleFormats.h"
 #include "Readings.h"
 #include "ReferenceDataFileReader.h"
@@ -28,14 +29,6 @@
 using namespace vezha;
 
 namespace {
-
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 struct Setting {
     DateSeparatorRule rule;

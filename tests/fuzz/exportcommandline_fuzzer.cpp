@@ -3,6 +3,7 @@
 // and exit code of help, version or a mistake, which names the program.
 
 #include "ExportCommandLine.h"
+#include "FuzzCheck.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -11,14 +12,6 @@
 #include <cstdlib>
 
 using namespace vezha;
-
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The help text names the program as the application was started.

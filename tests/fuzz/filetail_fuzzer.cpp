@@ -6,6 +6,7 @@
 
 #include "Cp1251LineCursor.h"
 #include "FileTail.h"
+#include "FuzzCheck.h"
 #include "LineEnds.h"
 
 #include <QByteArray>
@@ -20,14 +21,6 @@
 using namespace vezha;
 
 namespace {
-
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 constexpr qsizetype kBlock = 64 << 10; // as FileTail reads
 

@@ -10,6 +10,7 @@
 #include "DataFileReader.h"
 #include "DataLineReader.h"
 #include "DateSeparatorRule.h"
+#include "FuzzCheck.h"
 #include "LineEnds.h"
 #include "LocaleFormats.h"
 #include "TextFormats.h"
@@ -28,14 +29,6 @@
 using namespace vezha;
 
 namespace {
-
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 struct World {
     int argc = 1;

@@ -2,6 +2,7 @@
 // each read as UTF-8). The parser either gives options that keep the program's bounds, or the
 // text and exit code of help, version or a mistake, which names the program and shows the usage.
 
+#include "FuzzCheck.h"
 #include "RecordCommandLine.h"
 
 #include <QStringList>
@@ -12,14 +13,6 @@
 
 using namespace vezha;
 using namespace std::chrono_literals;
-
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QStringList arguments{QStringLiteral("vezha-record")};
