@@ -50,7 +50,7 @@ void TestTimestamps::everyReadingAtOneSecondHasASecondOfItsOwn() {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         windows.push_back(std::make_unique<QProcess>());
         windows.back()->setProcessEnvironment(env);
-        windows.back()->start(QStringLiteral(VEZHA_EXE_PATH), {"--automation", script});
+        windows.back()->start(QStringLiteral(VEZHA_DEV_EXE_PATH), {"--automation", script});
         QVERIFY2(windows.back()->waitForStarted(10000), qPrintable(windows.back()->errorString()));
     }
     // The files' dates and times as the program writes them under the same settings.
