@@ -18,8 +18,8 @@ class SerialDevice;
 
 // What the program works with from outside. Anything left empty is the real thing: the system
 // clock, real dialogs, the platform's serial device, the system's regional settings and
-// environment, and the help program beside Вежа. Tests, the benchmark and the documentation's
-// tooling put their own in.
+// environment, the per-user settings file and the help program beside Вежа. Tests, the benchmark
+// and the documentation's tooling put their own in.
 struct AppServices {
     vezha::Clock* clock = nullptr;
     vezha::Prompts* prompts = nullptr;
@@ -27,7 +27,10 @@ struct AppServices {
     std::optional<vezha::LocaleFormats> locale;
     std::optional<QProcessEnvironment> environment;
     QString helpProgram;
-    vezha::AlarmLimits alarmLimits; // from the command line; none by default
+    // From the command line; none by default. What it sets wins over what the settings keep.
+    vezha::AlarmLimits alarmLimits;
+    // The per-user settings file (the alarm limits, the rate's span); empty: Qt's usual place.
+    QString settingsFile;
     // --mqtt: a publisher for the session of a base name; its data file is the outbox.
     std::function<std::unique_ptr<vezha::ReadingPublisher>(const QString&)> publisher;
     QString onAlarm; // --on-alarm

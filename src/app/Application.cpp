@@ -7,6 +7,7 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
+#include "UserSettings.h"
 #include "WidgetPrompts.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,20 @@ Application::Application(AppServices services) {
                       [](const QString& text) {
                           std::fprintf(stderr, "vezha: %s\n", text.toLocal8Bit().constData());
                       });
-    core_->alarms.setLimits(services.alarmLimits);
+    // What the person chose in the last run, unless the command line says otherwise; what they
+    // choose from now on is kept for the next (the command line's limits only once shown and
+    // confirmed in the dialog).
+    settings_ = std::make_unique<vezha::UserSettings>(services.settingsFile.isEmpty()
+                                                          ? vezha::UserSettings::defaultFile()
+                                                          : services.settingsFile);
+    core_->alarms.setLimits(settings_->limits(services.alarmLimits));
+    if (const auto window = settings_->rateWindow())
+        form6_->setRateWindow(*window);
+    vezha::UserSettings* settings = settings_.get();
+    QObject::connect(&core_->alarms, &vezha::AlarmWatch::limitsChanged, form6_.get(),
+                     [settings](const vezha::AlarmLimits& limits) { settings->setLimits(limits); });
+    QObject::connect(form6_.get(), &TForm6::rateWindowChosen, form6_.get(),
+                     [settings](std::chrono::seconds window) { settings->setRateWindow(window); });
 }
 
 Application::~Application() {

@@ -20,6 +20,7 @@ class Readings;
 struct RecordingCore;
 class RecordingSession;
 class TextFormats;
+class UserSettings;
 } // namespace vezha
 
 // The program put together: the services it works with, the logic, and the four windows wired to
@@ -61,6 +62,7 @@ private:
     vezha::Prompts* prompts_ = nullptr;
 
     std::unique_ptr<vezha::RecordingCore> core_;
+    std::unique_ptr<vezha::UserSettings> settings_;
 
     // Created in this order, main window first; destroyed the other way round.
     std::unique_ptr<TForm1> form1_;

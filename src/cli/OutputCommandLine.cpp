@@ -1,6 +1,7 @@
 #include "OutputCommandLine.h"
 
 #include "AlarmLimits.h"
+#include "DurationText.h"
 #include "MqttUrl.h"
 #include "RecordOptions.h"
 
@@ -36,19 +37,28 @@ OutputCommandLine::OutputCommandLine()
                   QStringLiteral("На скільки °C температура має повернутися в межі, щоб тривога "
                                  "скінчилася (типово 5)."),
                   QStringLiteral("N")),
+      alarmSilent_(QStringLiteral("alarm-silent"),
+                   QStringLiteral("Тривога, коли пірометр мовчить (або порт утрачено) довше "
+                                  "N секунд."),
+                   QStringLiteral("N")),
+      alarmNoTarget_(QStringLiteral("alarm-no-target"),
+                     QStringLiteral("Тривога, коли в полі зору пірометра нічого немає (65535) "
+                                    "довше N секунд."),
+                     QStringLiteral("N")),
       onAlarm_(QStringLiteral("on-alarm"),
                QStringLiteral("Запускати цю програму за кожної зміни тривоги; вона отримує "
                               "VEZHA_ALARM, VEZHA_VALUE, VEZHA_TIME і VEZHA_SESSION."),
                QStringLiteral("ПРОГРАМА")) {}
 
 void OutputCommandLine::addTo(QCommandLineParser& parser) const {
-    parser.addOptions(
-        {mqtt_, mqttCa_, mqttUser_, mqttPasswordFile_, high_, low_, hysteresis_, onAlarm_});
+    parser.addOptions({mqtt_, mqttCa_, mqttUser_, mqttPasswordFile_, high_, low_, hysteresis_,
+                       alarmSilent_, alarmNoTarget_, onAlarm_});
 }
 
 QString OutputCommandLine::read(const QCommandLineParser& parser, RecordOptions& options) const {
-    for (const QCommandLineOption* once : {&mqtt_, &mqttCa_, &mqttUser_, &mqttPasswordFile_, &high_,
-                                           &low_, &hysteresis_, &onAlarm_}) {
+    for (const QCommandLineOption* once :
+         {&mqtt_, &mqttCa_, &mqttUser_, &mqttPasswordFile_, &high_, &low_, &hysteresis_,
+          &alarmSilent_, &alarmNoTarget_, &onAlarm_}) {
         if (parser.values(*once).size() > 1)
             return QStringLiteral("--%1 задано більше одного разу").arg(once->names()[0]);
     }
@@ -90,16 +100,31 @@ QString OutputCommandLine::read(const QCommandLineParser& parser, RecordOptions&
                 .arg(parser.value(hysteresis_));
         limits.hysteresis = *value;
     }
+    for (const auto& [option, spell] : {std::pair{&alarmSilent_, &limits.silentAfter},
+                                        std::pair{&alarmNoTarget_, &limits.noTargetAfter}}) {
+        if (!parser.isSet(*option))
+            continue;
+        // Whole seconds, or a duration as --for takes it (90s, 5m).
+        const QString text = parser.value(*option);
+        bool plain = false;
+        const int n = text.toInt(&plain);
+        const auto value =
+            plain ? std::optional(std::chrono::seconds(n)) : DurationText::parse(text);
+        if (!value || value->count() < 1 || *value > AlarmLimits::longestSpell)
+            return QStringLiteral("--%1 потребує цілого числа секунд від 1 до %2, а не «%3»")
+                .arg(option->names()[0])
+                .arg(AlarmLimits::longestSpell.count())
+                .arg(text);
+        *spell = *value;
+    }
     if (!limits.problem().isEmpty())
         return limits.problem();
-    for (const QCommandLineOption* needsLimit : {&hysteresis_, &onAlarm_}) {
-        // The program hears the rate's alarm too (vezha-record's --max-rate); the hysteresis is
-        // of the limits alone.
-        const bool hasAlarm = limits.any() || (needsLimit == &onAlarm_ && limits.maxRate);
-        if (parser.isSet(*needsLimit) && !hasAlarm)
-            return QStringLiteral("--%1 має сенс лише з --high або --low")
-                .arg(needsLimit->names()[0]);
-    }
+    if (parser.isSet(hysteresis_) && !limits.any())
+        return QStringLiteral("--hysteresis має сенс лише з --high або --low");
+    // The program hears every alarm: the rate's (vezha-record's --max-rate) and the spells' too.
+    if (parser.isSet(onAlarm_) && !limits.anyAlarm())
+        return QStringLiteral("--on-alarm має сенс лише з --high, --low, --max-rate, "
+                              "--alarm-silent або --alarm-no-target");
     if (parser.isSet(onAlarm_)) {
         options.onAlarm = parser.value(onAlarm_);
         if (options.onAlarm.isEmpty())

@@ -12,7 +12,7 @@ struct RecordOptions;
 
 // The options of what goes out besides the files, the same for the window and vezha-record:
 // the MQTT broker (--mqtt, --mqtt-ca, --mqtt-user, --mqtt-password-file) and the alarm
-// (--high, --low, --hysteresis, --on-alarm).
+// (--high, --low, --hysteresis, --alarm-silent, --alarm-no-target, --on-alarm).
 class OutputCommandLine {
 public:
     OutputCommandLine();
@@ -29,6 +29,8 @@ private:
     QCommandLineOption high_;
     QCommandLineOption low_;
     QCommandLineOption hysteresis_;
+    QCommandLineOption alarmSilent_;
+    QCommandLineOption alarmNoTarget_;
     QCommandLineOption onAlarm_;
 };
 

@@ -76,6 +76,10 @@ QByteArray alarmKeyword(ReadingPublisher::AlarmState state) {
         return "low";
     case ReadingPublisher::AlarmState::Rate:
         return "rate";
+    case ReadingPublisher::AlarmState::Silent:
+        return "silent";
+    case ReadingPublisher::AlarmState::NoTarget:
+        return "no-target";
     case ReadingPublisher::AlarmState::Normal:
         break;
     }

@@ -30,6 +30,16 @@ QString AlarmLimits::problem() const {
             .arg(shortestRateWindow.count())
             .arg(longestRateWindow.count())
             .arg(rateWindow.count());
+    for (const auto& [spell, what] :
+         {std::pair{silentAfter, QStringLiteral("мовчання пірометра")},
+          std::pair{noTargetAfter, QStringLiteral("«нічого в полі зору»")}}) {
+        if (spell && (spell->count() < 1 || *spell > longestSpell))
+            return QStringLiteral("час, після якого %1 є тривогою, має бути від 1 до %2 с, а не "
+                                  "%3 с")
+                .arg(what)
+                .arg(longestSpell.count())
+                .arg(spell->count());
+    }
     return {};
 }
 

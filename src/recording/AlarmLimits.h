@@ -29,7 +29,15 @@ struct AlarmLimits {
     static constexpr std::chrono::seconds shortestRateWindow{10};
     static constexpr std::chrono::seconds longestRateWindow{600};
 
+    // How long the pyrometer may stay silent (no complete frame, the port lost too) and how long
+    // it may see nothing (65535 in every frame) before either is an alarm; off without them.
+    std::optional<std::chrono::seconds> silentAfter;
+    std::optional<std::chrono::seconds> noTargetAfter;
+    static constexpr std::chrono::seconds longestSpell{86400};
+
     bool any() const { return high || low; }
+    // Any alarm at all that a program run at its changes could hear.
+    bool anyAlarm() const { return any() || maxRate || silentAfter || noTargetAfter; }
     // Why these limits make no sense, in Ukrainian; empty when they do.
     QString problem() const;
 

@@ -9,17 +9,23 @@ namespace vezha {
 
 class Clock;
 
-enum class AlarmState { Normal, High, Low, Rate };
+enum class AlarmState { Normal, High, Low, Rate, Silent, NoTarget };
 
-// A change of the alarm's state: what it is now, the value that brought it, the limit crossed
-// (for High and Low; the greatest rate for Rate) and when, by the clock. The rate's alarm goes on
-// beside the temperature's: a change of it is `ofRate`, with the rate that brought it.
+// The alarms that go on side by side, each raised and cleared on its own: the temperature beyond
+// a limit (High or Low), the rate of change (Rate), the pyrometer silent or its port lost
+// (Silent), nothing in the pyrometer's sight (NoTarget). `count` is how many there are.
+enum class AlarmKind { Temperature, Rate, Silent, NoTarget, count };
+
+// A change of one alarm's state: what it is now, the value that brought it (for Silent, the last
+// value read), the limit crossed (for High and Low; the greatest rate for Rate; the seconds
+// allowed for Silent and NoTarget) and when, by the clock; a change of the rate's alarm carries
+// the rate that brought it.
 struct AlarmChange {
     AlarmState state = AlarmState::Normal;
     int value = 0;
     int limit = 0;
     QDateTime time;
-    bool ofRate = false;
+    AlarmKind kind = AlarmKind::Temperature;
     double rate = 0; // °C a minute
     // What a program told of changes hears: the alarm still in force once this one ended (the
     // temperature's beyond its limit while the rate's ends, say); `state` when unset.

@@ -14,7 +14,7 @@ struct AlarmChange;
 
 // The user's program run at every change of the alarm (--on-alarm): started directly, never
 // through a shell, with no arguments, told the change in its environment:
-//   VEZHA_ALARM    high, low or normal
+//   VEZHA_ALARM    high, low, rate, silent, no-target or normal: the alarm in force after it
 //   VEZHA_VALUE    the temperature that brought the change
 //   VEZHA_TIME     when, local time in ISO 8601 (2026-12-15T12:03:04)
 //   VEZHA_SESSION  the session's base name

@@ -5,11 +5,13 @@
 
 namespace vezha {
 
-// An alarm change as the publisher tells it, from the window and vezha-record alike.
+// An alarm change as the publisher tells it, from the window and vezha-record alike: the alarm
+// in force after it, as a program run at the change hears it (the end of one alarm while another
+// lasts is that other one, never "normal").
 inline void publishAlarm(ReadingPublisher& publisher, const AlarmChange& change) {
     using Published = ReadingPublisher::AlarmState;
     Published state = Published::Normal;
-    switch (change.state) {
+    switch (change.heard.value_or(change.state)) {
     case AlarmState::High:
         state = Published::High;
         break;
@@ -18,6 +20,12 @@ inline void publishAlarm(ReadingPublisher& publisher, const AlarmChange& change)
         break;
     case AlarmState::Rate:
         state = Published::Rate;
+        break;
+    case AlarmState::Silent:
+        state = Published::Silent;
+        break;
+    case AlarmState::NoTarget:
+        state = Published::NoTarget;
         break;
     case AlarmState::Normal:
         break;

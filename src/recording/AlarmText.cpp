@@ -24,16 +24,46 @@ QString tooFast(const AlarmChange& change) {
     return QStringLiteral("Швидкість зміни понад %1 °C/хв").arg(change.limit);
 }
 
+QString silent(const AlarmChange& change) {
+    return QStringLiteral("Пірометр мовчить понад %1 с").arg(change.limit);
+}
+
+QString nothingInSight(const AlarmChange& change) {
+    return QStringLiteral("Нічого в полі зору понад %1 с").arg(change.limit);
+}
+
+QString raised(const AlarmChange& change) {
+    switch (change.kind) {
+    case AlarmKind::Rate:
+        return tooFast(change);
+    case AlarmKind::Silent:
+        return silent(change);
+    case AlarmKind::NoTarget:
+        return nothingInSight(change);
+    case AlarmKind::Temperature:
+    case AlarmKind::count:
+        break;
+    }
+    return beyond(change);
+}
+
 } // namespace
 
 QString status(const AlarmChange& change, const QString& timeText) {
     if (change.state == AlarmState::Normal)
         return {};
-    return (change.ofRate ? tooFast(change) : beyond(change)) + QStringLiteral(" з ") + timeText;
+    return raised(change) + QStringLiteral(" з ") + timeText;
 }
 
 QString journal(const AlarmChange& change) {
-    if (change.ofRate) {
+    const bool normal = change.state == AlarmState::Normal;
+    if (change.kind == AlarmKind::Silent)
+        return normal ? QStringLiteral("Пірометр знову надсилає покази: %1").arg(change.value)
+                      : silent(change) + QStringLiteral(", останній показ: %1").arg(change.value);
+    if (change.kind == AlarmKind::NoTarget)
+        return normal ? QStringLiteral("Пірометр знову бачить температуру: %1 °C").arg(change.value)
+                      : nothingInSight(change);
+    if (change.kind == AlarmKind::Rate) {
         if (change.state == AlarmState::Normal)
             return QStringLiteral("Швидкість зміни знову в межах: %1 °C/хв")
                 .arg(rateText(change.rate));
@@ -53,6 +83,10 @@ QString keyword(const AlarmChange& change) {
         return QStringLiteral("low");
     case AlarmState::Rate:
         return QStringLiteral("rate");
+    case AlarmState::Silent:
+        return QStringLiteral("silent");
+    case AlarmState::NoTarget:
+        return QStringLiteral("no-target");
     case AlarmState::Normal:
         break;
     }

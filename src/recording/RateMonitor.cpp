@@ -71,7 +71,7 @@ std::optional<AlarmChange> RateMonitor::changeTo(bool active, int value, const Q
     change.value = value;
     change.limit = maxRate_.value_or(0);
     change.time = time.isValid() ? time : clock_.now();
-    change.ofRate = true;
+    change.kind = AlarmKind::Rate;
     change.rate = rate_.value_or(0);
     return change;
 }

@@ -159,6 +159,12 @@ void TForm1::createControls() {
                      s->standardIcon(QStyle::SP_DialogCloseButton), QRect(288, 72, 97, 25),
                      QStringLiteral("Вихід з програми"));
 
+    BitBtn_acknowledge =
+        button(c, "BitBtn_acknowledge", QStringLiteral("Підтвердити"),
+               s->standardIcon(QStyle::SP_MessageBoxWarning), QRect(64, 262, 218, 25),
+               QStringLiteral("Вимкнути звук тривоги, що звучить (F9)"));
+    BitBtn_acknowledge->hide();
+
     Panel1 = place(new QFrame(c), "Panel1", QRect(288, 112, 97, 130));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     // The raised frame's light edges are white, as the window is: give them a colour that shows,
@@ -243,8 +249,12 @@ void TForm1::createMenu() {
     N_reconnect = item(file, "N_reconnect", QStringLiteral("Відновлювати зв'язок"));
     N_reconnect->setCheckable(true);
     N_reconnect->setChecked(logic_.session.reconnectEnabled());
-    if (logic_.alarms)
+    if (logic_.alarms) {
         N_alarms = item(file, "N_alarms", QStringLiteral("Межі сигналізації..."));
+        N_acknowledge = item(file, "N_acknowledge", QStringLiteral("Підтвердити"));
+        N_acknowledge->setShortcut(QKeySequence(Qt::Key_F9));
+        N_acknowledge->setEnabled(false);
+    }
     N4 = item(file, "N4", QStringLiteral("Вихід"));
     N4->setIcon(Resources::icon(QStringLiteral(":/icons/exit-16x16.png")));
 
@@ -428,29 +438,44 @@ void TForm1::connectAlarms() {
     if (!logic_.alarms)
         return;
     connect(N_alarms, &QAction::triggered, this, &TForm1::N_alarmsClick);
+    connect(N_acknowledge, &QAction::triggered, this, &TForm1::N_acknowledgeClick);
+    connect(BitBtn_acknowledge, &QPushButton::clicked, this, &TForm1::N_acknowledgeClick);
     connect(logic_.alarms, &vezha::AlarmWatch::changed, this, &TForm1::showAlarm);
     connect(logic_.alarms, &vezha::AlarmWatch::soundDue, this, [] { QApplication::beep(); });
+    connect(logic_.alarms, &vezha::AlarmWatch::soundingChanged, this, &TForm1::showSounding);
 }
 
-// Beyond the upper limit the temperature box turns red, beyond the lower one blue, and the status
-// bar says which limit since when; back within them, both as they were.
-void TForm1::showAlarm(const vezha::AlarmChange& change) {
-    alarmState_ = change.state;
+// Beyond the upper limit the temperature box turns red, beyond the lower one blue, the pyrometer
+// silent or seeing nothing for too long amber; the status bar says which alarm since when (the
+// one raised last of those in force); once none is, both as they were.
+void TForm1::showAlarm() {
     paintAlarm();
+    const auto latest = logic_.alarms->latest();
     statusLine_.alarmChanged(
-        vezha::AlarmText::status(change, logic_.formats.timeText(change.time.time())));
+        latest ? vezha::AlarmText::status(*latest, logic_.formats.timeText(latest->time.time()))
+               : QString());
     Timer_barTimer();
 }
 
+void TForm1::showSounding(bool sounding) {
+    BitBtn_acknowledge->setVisible(sounding);
+    N_acknowledge->setEnabled(sounding);
+}
+
 // 65535 (nothing in the pyrometer's sight) is shown as it comes, never in a limit's colour: it
-// says nothing of the temperature, and the alarm stays as it was until a temperature comes.
+// says nothing of the temperature, and the limit's alarm stays as it was until a temperature
+// comes.
 void TForm1::paintAlarm() {
-    const vezha::AlarmState shown = showsTemperature_ ? alarmState_ : vezha::AlarmState::Normal;
+    const vezha::AlarmWatch* alarms = logic_.alarms;
+    const vezha::AlarmState limit =
+        alarms && showsTemperature_ ? alarms->state() : vezha::AlarmState::Normal;
+    const bool spell = alarms && (alarms->alarmOf(vezha::AlarmKind::Silent) ||
+                                  alarms->alarmOf(vezha::AlarmKind::NoTarget));
     QPalette palette = Edit1->palette();
-    const QColor base = shown == vezha::AlarmState::High ? QColor(255, 80, 80)
-                        : shown == vezha::AlarmState::Low
-                            ? QColor(90, 140, 255)
-                            : QApplication::palette(Edit1).color(QPalette::Base);
+    const QColor base = limit == vezha::AlarmState::High  ? QColor(255, 80, 80)
+                        : limit == vezha::AlarmState::Low ? QColor(90, 140, 255)
+                        : spell                           ? QColor(255, 190, 60)
+                                : QApplication::palette(Edit1).color(QPalette::Base);
     if (palette.color(QPalette::Base) == base)
         return;
     palette.setColor(QPalette::Base, base);
@@ -460,6 +485,10 @@ void TForm1::paintAlarm() {
 void TForm1::N_alarmsClick() {
     if (const auto limits = logic_.prompts.alarmLimits(logic_.alarms->limits()))
         logic_.alarms->setLimits(*limits);
+}
+
+void TForm1::N_acknowledgeClick() {
+    logic_.alarms->acknowledge();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

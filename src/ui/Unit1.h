@@ -78,6 +78,8 @@ public:
     QPushButton* BitBtn5 = nullptr;
     QPushButton* BitBtn_save = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    // "Підтвердити": shown while an alarm sounds; silences it, as the menu item does.
+    QPushButton* BitBtn_acknowledge = nullptr;
     QFrame* Panel1 = nullptr;
     std::array<QRadioButton*, 5> RadioButtons{}; // RadioButton1 to RadioButton5: COM1 to COM5
     QTableView* Memo3 = nullptr;
@@ -85,7 +87,8 @@ public:
     QMenuBar* MainMenu1 = nullptr;
     QAction* N3 = nullptr;
     QAction* N_reconnect = nullptr; // "Відновлювати зв'язок": a port that worked is reopened
-    QAction* N_alarms = nullptr; // "Межі сигналізації..."
+    QAction* N_alarms = nullptr;      // "Межі сигналізації..."
+    QAction* N_acknowledge = nullptr; // "Підтвердити" (F9): the alarm sounding is heard
     QAction* N4 = nullptr;
     QAction* N8 = nullptr;
     QAction* N10 = nullptr;
@@ -117,6 +120,7 @@ private:
     void N6Click();
     void N7Click();
     void N_alarmsClick();
+    void N_acknowledgeClick();
 
     void createControls();
     void createMenu();
@@ -130,11 +134,11 @@ private:
     void paintAlarm();
     void showValueAsFresh(bool fresh);
     void connectAlarms();
-    void showAlarm(const vezha::AlarmChange& change);
+    void showAlarm();
+    void showSounding(bool sounding);
 
     TForm1Logic logic_;
     bool placed_ = false;
-    vezha::AlarmState alarmState_ = vezha::AlarmState::Normal;
     bool showsTemperature_ = true; // the box shows a temperature, not 65535
     bool scrollPending_ = false;
     vezha::ReadingStatusLine statusLine_;

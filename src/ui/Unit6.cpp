@@ -126,14 +126,26 @@ void TForm6::createPopupMenu() {
         action->setCheckable(true);
         action->setChecked(span == Label_stats->rateWindow());
         windows->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, span = span] { Label_stats->setRateWindow(span); });
+        connect(action, &QAction::triggered, this, [this, span = span] {
+            Label_stats->setRateWindow(span);
+            emit rateWindowChosen(span);
+        });
     }
 
     connect(ExportCsv1, &QAction::triggered, this, &TForm6::exportCsv);
     connect(SaveImage1, &QAction::triggered, this, &TForm6::saveImage);
     connect(Print1, &QAction::triggered, this, &TForm6::printChart);
     connect(ShowAll1, &QAction::triggered, Chart1, &SeriesChart::showDefaultView);
+}
+
+void TForm6::setRateWindow(std::chrono::seconds window) {
+    const auto name = QStringLiteral("RateWindow%1s").arg(window.count());
+    for (QAction* action : RateWindow1->actions()) {
+        if (action->objectName() == name) {
+            action->setChecked(true);
+            Label_stats->setRateWindow(window);
+        }
+    }
 }
 
 void TForm6::showAlarmLimits(const vezha::AlarmLimits& limits) {

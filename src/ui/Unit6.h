@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,9 @@ public:
 
     // The alarm limits, drawn across the chart as dashed lines.
     void showAlarmLimits(const vezha::AlarmLimits& limits);
+    // The span of the rate now, as if chosen in "Швидкість зараз"; one it does not offer is
+    // left alone.
+    void setRateWindow(std::chrono::seconds window);
 
     // Who answers the export's dialogs and boxes: real ones unless set (tests script them).
     void setPrompts(vezha::Prompts* prompts);
@@ -81,6 +85,7 @@ protected:
 
 signals:
     void hidden(); // closed by its title bar, or hidden from the menu
+    void rateWindowChosen(std::chrono::seconds window); // from "Швидкість зараз"
 
 protected:
     void hideEvent(QHideEvent* event) override;

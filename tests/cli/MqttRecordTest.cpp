@@ -1,4 +1,5 @@
 // vezha-record --mqtt against a real Mosquitto broker started here (see MqttRecordRig).
+#include "FrameWriter.h"
 #include "MqttRecordRig.h"
 #include "OutboxState.h"
 #include "PyrometerSimulator.h"
@@ -180,6 +181,56 @@ TEST_F(MqttRecordTest, alarmChangesAreRetainedOnTheirOwnTopic) {
     EXPECT_EQ(o.value("state").toString(), "high");
     EXPECT_EQ(o.value("value").toInt(), 1600);
     EXPECT_TRUE(QDateTime::fromString(o.value("time").toString(), Qt::ISODate).isValid());
+}
+
+// The states the subscriber saw on the alarm topic, in order.
+QStringList alarmStates(const MqttSubscriber& s) {
+    QStringList states;
+    for (const auto& message : s.on("alarm"))
+        states << QJsonDocument::fromJson(message.payload).object().value("state").toString();
+    return states;
+}
+
+// Each kind of alarm raised and cleared in turn by a pyrometer played on a pseudo-terminal: the
+// subscriber sees every change, retained, as the program run at it would hear it.
+TEST_F(MqttRecordTest, everyKindOfAlarmIsPublishedAsItIsRaisedAndCleared) {
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
+    FrameWriter writer;
+    ASSERT_TRUE(writer.isValid());
+    start({"--device", writer.device(), "--mqtt", url(broker), "--alarm-silent", "2",
+           "--alarm-no-target", "2", "--max-rate", "60", "--rate-window", "10s", base});
+    MqttSubscriber subscriber(broker.port(), topic, "test-alarm-kinds");
+    ASSERT_TRUE(subscriber.waitFor([](const MqttSubscriber& s) {
+        return !s.on("reading").isEmpty();
+    })) << output().toStdString();
+    const auto saw = [&](const QStringList& states) {
+        return subscriber.waitFor(
+            [&](const MqttSubscriber& s) { return alarmStates(s) == states; });
+    };
+
+    writer.silent = true;
+    ASSERT_TRUE(saw({"silent"})) << alarmStates(subscriber).join(' ').toStdString();
+    writer.silent = false;
+    ASSERT_TRUE(saw({"silent", "normal"})) << alarmStates(subscriber).join(' ').toStdString();
+    writer.value = 65535;
+    ASSERT_TRUE(saw({"silent", "normal", "no-target"}))
+        << alarmStates(subscriber).join(' ').toStdString();
+    writer.value = 1000;
+    ASSERT_TRUE(saw({"silent", "normal", "no-target", "normal"}));
+    // A step of 600 °C: the slope over the ten seconds about it is far beyond 60 °C a minute,
+    // until the step has left the window.
+    writer.value = 1600;
+    ASSERT_TRUE(saw({"silent", "normal", "no-target", "normal", "rate"}))
+        << alarmStates(subscriber).join(' ').toStdString() << output().toStdString();
+    ASSERT_TRUE(saw({"silent", "normal", "no-target", "normal", "rate", "normal"}))
+        << alarmStates(subscriber).join(' ').toStdString();
+    // Whoever subscribes later finds the last change waiting.
+    MqttSubscriber late(broker.port(), topic, "test-alarm-kinds-late");
+    ASSERT_TRUE(late.waitFor([](const MqttSubscriber& s) { return !s.on("alarm").isEmpty(); }));
+    EXPECT_TRUE(late.on("alarm").first().retained);
+    EXPECT_EQ(alarmStates(late), QStringList{"normal"});
+    EXPECT_EQ(stopWith(SIGTERM), 0);
 }
 
 struct BadCa {

@@ -92,6 +92,14 @@ TEST(RecordCommandLine, readsTheAlarmLimitsAndTheProgramToRun) {
     outcome = parse({"--max-rate", "25", "a"});
     ASSERT_TRUE(outcome.options) << outcome.text;
     EXPECT_EQ(outcome.options->alarmLimits.rateWindow, std::chrono::seconds(60));
+
+    // So are the spells, in seconds or as a duration.
+    outcome =
+        parse({"--alarm-silent", "30", "--alarm-no-target", "2m", "--on-alarm", "/bin/true", "a"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    EXPECT_EQ(outcome.options->alarmLimits.silentAfter, std::chrono::seconds(30));
+    EXPECT_EQ(outcome.options->alarmLimits.noTargetAfter, std::chrono::seconds(120));
+    EXPECT_FALSE(parse({"a"}).options->alarmLimits.silentAfter);
 }
 
 TEST(RecordCommandLine, helpAndVersionExitZeroWithTheirText) {
@@ -159,7 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "(980 °C)"},
         Mistake{"hysteresisNegative", {"--high", "1500", "--hysteresis", "-1", "a"}, "«-1»"},
         Mistake{"hysteresisWithoutLimit", {"--hysteresis", "10", "a"}, "--high або --low"},
-        Mistake{"onAlarmWithoutLimit", {"--on-alarm", "/bin/true", "a"}, "--high або --low"},
+        Mistake{"onAlarmWithoutLimit", {"--on-alarm", "/bin/true", "a"}, "лише з --high, --low"},
+        Mistake{"alarmSilentZero", {"--alarm-silent", "0", "a"}, "--alarm-silent потребує"},
+        Mistake{"alarmSilentOverADay", {"--alarm-silent", "25h", "a"}, "«25h»"},
+        Mistake{"alarmNoTargetNotANumber", {"--alarm-no-target", "5 с", "a"}, "«5 с»"},
         Mistake{"maxRateZero", {"--max-rate", "0", "a"}, "«0»"},
         Mistake{"maxRateNotANumber", {"--max-rate", "5/хв", "a"}, "«5/хв»"},
         Mistake{"rateWindowWithoutMaxRate", {"--rate-window", "1m", "a"}, "лише з --max-rate"},

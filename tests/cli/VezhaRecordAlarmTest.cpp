@@ -1,8 +1,7 @@
 // vezha-record's alarm limits, run as a service would run it: a writer on a real pseudo-terminal
 // plays the pyrometer, and the program given with --on-alarm is a real script in a temporary
 // folder that notes what it was told.
-#include "PseudoTerminal.h"
-#include "PyrometerFrame.h"
+#include "FrameWriter.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 
@@ -29,34 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Sends `value` in frames every 10 ms, as a pyrometer does, or nothing while it is silent.
-class Writer {
-public:
-    std::atomic<int> value = 1000;
-    std::atomic<bool> silent = false;
-
-    Writer() {
-        ::fcntl(pty_.masterFd(), F_SETFL, ::fcntl(pty_.masterFd(), F_GETFL) | O_NONBLOCK);
-        thread_ = std::thread([this] {
-            while (running_) {
-                if (!silent)
-                    pty_.write(pyrometerFrame(value)); // a full line drops it, as a real line would
-                std::this_thread::sleep_for(10ms);
-            }
-        });
-    }
-    ~Writer() {
-        running_ = false;
-        thread_.join();
-    }
-    bool isValid() const { return pty_.isValid(); }
-    QString device() const { return pty_.slavePath(); }
-
-private:
-    PseudoTerminal pty_;
-    std::atomic<bool> running_ = true;
-    std::thread thread_;
-};
+using Writer = FrameWriter;
 
 class VezhaRecordAlarmTest : public ::testing::Test {
 protected:

@@ -57,7 +57,7 @@ TEST_P(RateMonitorTable, raisesAndEndsTheAlarmAtTheReadingThatCrossesTheLimit) {
     std::vector<std::string> changes;
     for (int second = 0; second < 200; ++second) {
         if (const auto change = monitor.reading(c.valueAt(second), true, kStart.addSecs(second))) {
-            EXPECT_TRUE(change->ofRate);
+            EXPECT_EQ(change->kind, AlarmKind::Rate);
             EXPECT_EQ(change->time, kStart.addSecs(second));
             changes.push_back(std::to_string(second) + ' ' +
                               AlarmText::keyword(*change).toStdString() + ' ' +
@@ -140,7 +140,7 @@ TEST(AlarmWatch, theRatesAlarmAndTheTemperaturesAreHeardApart) {
     change.state = AlarmState::Rate;
     change.value = 1030;
     change.limit = 20;
-    change.ofRate = true;
+    change.kind = AlarmKind::Rate;
     change.rate = 30.04;
     EXPECT_EQ(AlarmText::journal(change),
               QStringLiteral("Швидкість зміни понад 20 °C/хв: %1 °C/хв, 1030 °C")

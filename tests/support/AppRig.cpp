@@ -22,6 +22,9 @@ AppRig::AppRig(const QString& port, AppServices services) {
         services.prompts = &prompts;
     if (!services.locale)
         services.locale = testLocale();
+    // Never the person's own: what one test chooses must not reach the next.
+    if (services.settingsFile.isEmpty())
+        services.settingsFile = dir.file(QStringLiteral("settings.ini"));
     QProcessEnvironment env = services.environment.value_or(QProcessEnvironment());
     if (!port.isEmpty())
         env.insert(QStringLiteral("VEZHA_COM1"), port);

@@ -14,6 +14,7 @@
 #include "Unit1.h"
 #include "Unit6.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -65,6 +66,8 @@ private slots:
     void theCommandLineRefusesABadLimit_data();
     void theCommandLineRefusesABadLimit();
     void nothingInSightIsNoTemperatureForAlarmsOrStatistics();
+    void acknowledgingSilencesTheAlarmUntilANewOneComes();
+    void limitsAndTheRateSpanSurviveARestart();
 };
 
 void TestAlarms::aValueBeyondALimitColoursTheBoxAndSaysSoUntilItIsBack() {
@@ -280,6 +283,130 @@ void TestAlarms::nothingInSightIsNoTemperatureForAlarmsOrStatistics() {
                  statistics->text().contains(QStringLiteral("макс. 1000 °C")),
              qPrintable(statistics->text()));
     QVERIFY2(!statistics->text().contains(QStringLiteral("65535")), qPrintable(statistics->text()));
+}
+
+// --high 1500 and nothing in sight for longer than 1 s. The person acknowledges the upper limit's
+// alarm: no more sound, but the box stays red and the status says so until the value is back;
+// nothing in sight then is a new alarm and sounds, as does the upper limit's crossed again.
+void TestAlarms::acknowledgingSilencesTheAlarmUntilANewOneComes() {
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
+    int value = 1000;
+    QTimer sender;
+    connect(&sender, &QTimer::timeout, [&] { pty.write(pyrometerFrame(value)); });
+    sender.start(5);
+
+    const CommandLine line =
+        CommandLine::parse(QStringList{"vezha", "--high", "1500", "--alarm-no-target", "1"});
+    QVERIFY2(line.error.isEmpty(), qPrintable(line.error));
+    AppServices services;
+    services.alarmLimits = line.alarmLimits;
+    AppRig rig(pty.slavePath(), services);
+    TForm1& form = rig.form();
+    rig.app->show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const vezha::AlarmWatch& alarms = rig.app->alarms();
+    int beeps = 0;
+    connect(&alarms, &vezha::AlarmWatch::soundDue, [&] { ++beeps; });
+    QVERIFY(!form.N_acknowledge->isEnabled());
+    QVERIFY(!form.BitBtn_acknowledge->isVisible());
+
+    rig.startReading();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
+    value = 1600;
+    QTRY_VERIFY_WITH_TIMEOUT(alarms.soundTimer.isActive(), 5000);
+    QCOMPARE(beeps, 1);
+    QVERIFY(form.BitBtn_acknowledge->isVisible());
+    QVERIFY(form.N_acknowledge->isEnabled());
+    const QColor red = background(form.Edit1);
+    QVERIFY(red != usualBackground(form.Edit1));
+    const QString status = QStringLiteral("Вище за верхню межу 1500 °C з 10:20:30");
+    QCOMPARE(form.statusPanel(2)->text(), status);
+
+    form.BitBtn_acknowledge->click();
+    QVERIFY(!alarms.soundTimer.isActive());
+    QVERIFY(!form.BitBtn_acknowledge->isVisible());
+    QVERIFY(!form.N_acknowledge->isEnabled());
+    QTest::qWait(200); // frames of 1600 go on coming
+    QCOMPARE(background(form.Edit1), red);
+    QCOMPARE(form.statusPanel(2)->text(), status);
+    QCOMPARE(beeps, 1);
+
+    // Nothing in sight: the spell is measured on the clock, which the test moves on.
+    value = 65535;
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("65535"), 5000);
+    rig.clock.advance(std::chrono::seconds(1));
+    QTRY_VERIFY_WITH_TIMEOUT(alarms.alarmOf(vezha::AlarmKind::NoTarget).has_value(), 5000);
+    QVERIFY(alarms.soundTimer.isActive());
+    QCOMPARE(beeps, 2);
+    const QColor amber = background(form.Edit1);
+    QVERIFY2(amber.red() > 200 && amber.green() > 150 && amber.blue() < 120,
+             qPrintable(amber.name()));
+    QCOMPARE(form.statusPanel(2)->text(),
+             QStringLiteral("Нічого в полі зору понад 1 с з 10:20:31"));
+    QTest::keyClick(&form, Qt::Key_F9);
+    QVERIFY(!alarms.soundTimer.isActive());
+
+    value = 1000;
+    QTRY_COMPARE_WITH_TIMEOUT(background(form.Edit1), usualBackground(form.Edit1), 5000);
+    QVERIFY(!alarms.latest());
+    QVERIFY(!form.statusPanel(2)->text().contains(QStringLiteral("з 10:20")));
+    value = 1600;
+    QTRY_VERIFY_WITH_TIMEOUT(alarms.soundTimer.isActive(), 5000);
+    QCOMPARE(beeps, 3);
+    QVERIFY(form.BitBtn_acknowledge->isVisible());
+    sender.stop();
+    form.BitBtn2->click();
+}
+
+// Chosen in one run, found in the next on the same settings file: the limits and the spells (as
+// the dialog shows them) and the span of the rate now; a limit given on the command line wins.
+void TestAlarms::limitsAndTheRateSpanSurviveARestart() {
+    TempDir settingsDir;
+    AppServices services;
+    services.settingsFile = settingsDir.file(QStringLiteral("Вежа.ini"));
+    vezha::AlarmLimits chosen;
+    chosen.high = 1400;
+    chosen.low = 500;
+    chosen.hysteresis = 8;
+    chosen.sound = false;
+    chosen.silentAfter = std::chrono::seconds(30);
+    chosen.noTargetAfter = std::chrono::seconds(90);
+    {
+        AppRig first({}, services);
+        first.prompts.alarmLimitsAnswers.enqueue(chosen);
+        first.form().N_alarms->trigger();
+        auto* fiveMinutes =
+            first.app->form6().findChild<QAction*>(QStringLiteral("RateWindow300s"));
+        QVERIFY(fiveMinutes);
+        fiveMinutes->trigger();
+    }
+    {
+        AppRig second({}, services);
+        QVERIFY(second.app->alarms().limits() == chosen);
+        QCOMPARE(limitLines(*second.app->form6().Chart1), (QList<double>{500, 1400}));
+        AlarmLimitsDialog dialog(second.app->alarms().limits());
+        QCOMPARE(dialog.Edit_high->text(), QStringLiteral("1400"));
+        QCOMPARE(dialog.Edit_low->text(), QStringLiteral("500"));
+        QCOMPARE(dialog.SpinEdit_hysteresis->value(), 8);
+        QCOMPARE(dialog.SpinEdit_silent->value(), 30);
+        QCOMPARE(dialog.SpinEdit_noTarget->value(), 90);
+        QVERIFY(!dialog.CheckBox_sound->isChecked());
+        QVERIFY(dialog.limits() == chosen);
+        const auto* stats = second.app->form6().findChild<StatisticsLine*>();
+        QVERIFY(stats);
+        QCOMPARE(stats->rateWindow(), std::chrono::seconds(300));
+        auto* fiveMinutes =
+            second.app->form6().findChild<QAction*>(QStringLiteral("RateWindow300s"));
+        QVERIFY(fiveMinutes->isChecked());
+    }
+    services.alarmLimits = CommandLine::parse(QStringList{"vezha", "--high", "1450"}).alarmLimits;
+    AppRig third({}, services);
+    vezha::AlarmLimits expected = chosen;
+    expected.high = 1450;
+    QVERIFY(third.app->alarms().limits() == expected);
 }
 
 QTEST_MAIN(TestAlarms)

@@ -21,6 +21,22 @@ QLineEdit* limitField(const std::optional<int>& value, QWidget* parent) {
     return edit;
 }
 
+// Seconds; 0, shown as "вимкнено", is no alarm.
+QSpinBox* spellField(const std::optional<std::chrono::seconds>& value, const char* name,
+                     QWidget* parent) {
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QString::fromLatin1(name));
+    spin->setRange(0, int(vezha::AlarmLimits::longestSpell.count()));
+    spin->setSpecialValueText(QStringLiteral("вимкнено"));
+    spin->setSuffix(QStringLiteral(" с"));
+    spin->setValue(value ? int(value->count()) : 0);
+    return spin;
+}
+
+std::optional<std::chrono::seconds> spellOf(const QSpinBox* spin) {
+    return spin->value() > 0 ? std::optional(std::chrono::seconds(spin->value())) : std::nullopt;
+}
+
 std::optional<int> limitOf(const QLineEdit* edit) {
     bool ok = false;
     const int value = edit->text().trimmed().toInt(&ok);
@@ -30,7 +46,7 @@ std::optional<int> limitOf(const QLineEdit* edit) {
 } // namespace
 
 AlarmLimitsDialog::AlarmLimitsDialog(const vezha::AlarmLimits& current, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), current_(current) {
     setObjectName(QStringLiteral("AlarmLimitsDialog"));
     setWindowTitle(QStringLiteral("Межі сигналізації"));
 
@@ -42,6 +58,8 @@ AlarmLimitsDialog::AlarmLimitsDialog(const vezha::AlarmLimits& current, QWidget*
     SpinEdit_hysteresis->setObjectName(QStringLiteral("SpinEdit_hysteresis"));
     SpinEdit_hysteresis->setRange(0, highestValue);
     SpinEdit_hysteresis->setValue(current.hysteresis);
+    SpinEdit_silent = spellField(current.silentAfter, "SpinEdit_silent", this);
+    SpinEdit_noTarget = spellField(current.noTargetAfter, "SpinEdit_noTarget", this);
     CheckBox_sound = new QCheckBox(QStringLiteral("Звуковий сигнал"), this);
     CheckBox_sound->setObjectName(QStringLiteral("CheckBox_sound"));
     CheckBox_sound->setChecked(current.sound);
@@ -56,6 +74,8 @@ AlarmLimitsDialog::AlarmLimitsDialog(const vezha::AlarmLimits& current, QWidget*
     form->addRow(QStringLiteral("Верхня межа, °C:"), Edit_high);
     form->addRow(QStringLiteral("Нижня межа, °C:"), Edit_low);
     form->addRow(QStringLiteral("Гістерезис, °C:"), SpinEdit_hysteresis);
+    form->addRow(QStringLiteral("Пірометр мовчить довше ніж:"), SpinEdit_silent);
+    form->addRow(QStringLiteral("Нічого в полі зору довше ніж:"), SpinEdit_noTarget);
     form->addRow(CheckBox_sound);
     auto* note = new QLabel(QStringLiteral("Порожнє поле — межу вимкнено. Сигнал зникає, коли "
                                            "температура повертається в межі на гістерезис."),
@@ -74,10 +94,12 @@ AlarmLimitsDialog::AlarmLimitsDialog(const vezha::AlarmLimits& current, QWidget*
 }
 
 vezha::AlarmLimits AlarmLimitsDialog::limits() const {
-    vezha::AlarmLimits limits;
+    vezha::AlarmLimits limits = current_; // what the dialog does not show stays as it was
     limits.high = limitOf(Edit_high);
     limits.low = limitOf(Edit_low);
     limits.hysteresis = SpinEdit_hysteresis->value();
+    limits.silentAfter = spellOf(SpinEdit_silent);
+    limits.noTargetAfter = spellOf(SpinEdit_noTarget);
     limits.sound = CheckBox_sound->isChecked();
     return limits;
 }
