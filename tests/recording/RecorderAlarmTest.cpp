@@ -5,6 +5,7 @@
 #include "LocaleFormats.h"
 #include "PseudoTerminal.h"
 #include "PyrometerFrame.h"
+#include "QtPrinters.h"
 #include "RecordOptions.h"
 #include "Recorder.h"
 #include "SerialDevice.h"
@@ -25,9 +26,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// 1000 until 10:00:05, silence until 10:00:10, 65535 until 10:00:13, then 1000: the frame
-// written after a poll is read at the next, 15 ms later. Silent for 3 s from the last frame
-// (10:00:05.0xx), nothing in sight for 2 s from the first 65535 (10:00:10.0xx).
+// 1000 until 10:00:05.5, silence until 10:00:10.5, 65535 until 10:00:13.5, then 1000: the frame
+// written after a poll is read at the next, 15 ms later. Silent for 3 s from the last frame,
+// nothing in sight for 2 s from the first 65535.
 TEST(RecorderAlarm, silenceAndNothingInSightRunTheProgramAtTheSecondTheirTimeIsUp) {
     PseudoTerminal pty;
     ASSERT_FALSE(pty.slavePath().isEmpty());
@@ -91,15 +92,16 @@ TEST(RecorderAlarm, silenceAndNothingInSightRunTheProgramAtTheSecondTheirTimeIsU
         });
     };
 
-    play(1000, 5s);
-    play(std::nullopt, 3s); // to 10:00:08, the last frame read at 10:00:05.0xx
+    // Each change half a second from a whole one, whichever poll reads a frame first.
+    play(1000, 5500ms);
+    play(std::nullopt, 3500ms); // silent from 10:00:05.5
     EXPECT_EQ(ranTimes(1), 1) << out.data().toStdString();
-    play(std::nullopt, 2s);
-    play(65535, 1s);
+    play(std::nullopt, 1500ms);
+    play(65535, 1s); // from 10:00:10.5
     EXPECT_EQ(ranTimes(2), 2) << out.data().toStdString();
     play(65535, 2s);
     EXPECT_EQ(ranTimes(3), 3) << out.data().toStdString();
-    play(1000, 1s);
+    play(1000, 1s); // from 10:00:13.5
     EXPECT_EQ(ranTimes(4), 4) << out.data().toStdString();
     recorder.stop(QStringLiteral("тест"));
 
