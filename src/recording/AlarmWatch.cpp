@@ -49,15 +49,18 @@ void AlarmWatch::frame(const ReadingSample& sample) {
     if (silence_.active())
         report(silence_.end(sample.value, sample.wall));
     silence_.since(sample.steady, sample.wall, sample.value);
-    if (sample.isTemperature())
-        report(noTarget_.end(sample.value, sample.wall));
-    else
+    if (sample.isTemperature()) {
+        if (noTarget_.going() || noTarget_.active())
+            report(noTarget_.end(sample.value, sample.wall));
+    } else {
         noTarget_.since(sample.steady, sample.wall, sample.value, true);
+    }
     valueRead(sample.value, sample.fresh, sample.wall);
 }
 
 void AlarmWatch::readingOn() {
-    if (!silence_.going() && !silence_.active())
+    // The clock is read only when there is a silence to measure: a poll is no reading of it.
+    if (limits().silentAfter && !silence_.going() && !silence_.active())
         silence_.since(clock_.steadyNow(), clock_.now(), lastValue_);
 }
 

@@ -42,7 +42,7 @@ std::optional<AlarmChange> SpellMonitor::end(int value, const QDateTime& time) {
 }
 
 std::optional<AlarmChange> SpellMonitor::reset() {
-    return end(value_, clock_.now());
+    return end(value_, {}); // the clock's now, read only when there was an alarm
 }
 
 void SpellMonitor::due() {
