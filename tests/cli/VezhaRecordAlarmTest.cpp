@@ -93,13 +93,20 @@ protected:
         QFile file(base + ".grf");
         return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
     }
-    // Gathers the program's standard output into `out` until it says `text`.
-    bool saysSoon(QByteArray& out, const QString& text) {
+    // Gathers the program's standard output into `out` until it says `text` after the first
+    // `from` characters.
+    bool saysSoon(QByteArray& out, const QString& text, qsizetype from = 0) {
         return waitUntil([&] {
             recorder.waitForReadyRead(100);
             out += recorder.readAllStandardOutput();
-            return QString::fromLocal8Bit(out).contains(text);
+            return QString::fromLocal8Bit(out).indexOf(text, from) >= 0;
         });
+    }
+    // What it has said so far, gathered into `out`; its length in characters.
+    qsizetype saidSoFar(QByteArray& out) {
+        recorder.waitForReadyRead(100);
+        out += recorder.readAllStandardOutput();
+        return QString::fromLocal8Bit(out).size();
     }
     // Until `count` more readings are in the data file (three lines each).
     bool recordsMore(int count) const {
@@ -133,9 +140,10 @@ TEST_F(VezhaRecordAlarmTest, theProgramRunsOnceAtEachChangeWithTheChangeInItsEnv
         << recorder.readAllStandardError().toStdString();
     // Silent until a reading goes unrecorded for want of a fresh value; two readings of 1600
     // after it run nothing.
-    writer.silent = true;
     QByteArray gathered;
-    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Показ не записано")));
+    const qsizetype said = saidSoFar(gathered);
+    writer.silent = true;
+    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Показ не записано"), said));
     writer.silent = false;
     ASSERT_TRUE(recordsMore(2));
     EXPECT_EQ(runLines().size(), 1) << runLines().join('\n').toStdString();

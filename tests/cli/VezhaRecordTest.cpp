@@ -97,13 +97,20 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Gathers the program's standard output into `out` until it says `text`.
-    bool saysSoon(QByteArray& out, const QString& text) {
+    // Gathers the program's standard output into `out` until it says `text` after the first
+    // `from` characters.
+    bool saysSoon(QByteArray& out, const QString& text, qsizetype from = 0) {
         return waitUntil([&] {
             recorder.waitForReadyRead(100);
             out += recorder.readAllStandardOutput();
-            return QString::fromLocal8Bit(out).contains(text);
+            return QString::fromLocal8Bit(out).indexOf(text, from) >= 0;
         });
+    }
+    // What it has said so far, gathered into `out`; its length in characters.
+    qsizetype saidSoFar(QByteArray& out) {
+        recorder.waitForReadyRead(100);
+        out += recorder.readAllStandardOutput();
+        return QString::fromLocal8Bit(out).size();
     }
 
     // Both files whole, and the log's samples the same readings as the data file's records.
@@ -210,13 +217,14 @@ TEST_F(VezhaRecordTest, aDeviceThatVanishesAndReturnsIsRecordedAgainIntoTheSameF
     ASSERT_TRUE(waitUntil([&] { return records() >= 2; }))
         << textOf(recorder.readAllStandardError());
 
+    QByteArray gathered;
+    const qsizetype said = saidSoFar(gathered);
     ASSERT_TRUE(QFile::remove(link));
     const QDateTime removed = QDateTime::currentDateTime();
     const qsizetype before = records();
     // Back once the program has seen it gone and let a reading due meanwhile go unrecorded.
-    QByteArray gathered;
-    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Зв'язок з пірометром утрачено")));
-    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Показ не записано"))) << textOf(gathered);
+    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Зв'язок з пірометром утрачено"), said));
+    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Показ не записано"), said)) << textOf(gathered);
     const QDateTime returned = QDateTime::currentDateTime();
     ASSERT_TRUE(QFile::link(sim.devicePath(), link));
     ASSERT_TRUE(waitUntil([&] { return records() >= before + 2; }));
@@ -247,11 +255,12 @@ TEST_F(VezhaRecordTest, aSilentDeviceAddsNoReadingsUntilItSendsAgain) {
     start({"--device", sim.devicePath(), base});
     ASSERT_TRUE(waitUntil([&] { return records() >= 2; }));
 
+    QByteArray gathered;
+    const qsizetype said = saidSoFar(gathered);
     ASSERT_EQ(::kill(pid_t(sim.processId()), SIGSTOP), 0);
     const QDateTime silent = QDateTime::currentDateTime();
     // Silent until the program has let a reading go unrecorded for want of a fresh value.
-    QByteArray gathered;
-    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Показ не записано")));
+    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Показ не записано"), said));
     const QDateTime sending = QDateTime::currentDateTime();
     ASSERT_EQ(::kill(pid_t(sim.processId()), SIGCONT), 0);
     const qsizetype before = records();
