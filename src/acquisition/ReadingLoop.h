@@ -64,7 +64,6 @@ public:
     bool isReading() const;
     // Restarts the schedule when Timer3 runs; does not start it.
     void setRecordInterval(std::chrono::milliseconds interval);
-    std::chrono::milliseconds recordInterval() const { return recordInterval_; }
     // When the schedule of timed readings began: they fall due whole intervals after it.
     std::chrono::steady_clock::time_point scheduleStart() const { return scheduleStart_; }
 

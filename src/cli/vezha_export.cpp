@@ -18,9 +18,9 @@
 // symbolic link) is refused with exit 2 before anything is opened for writing.
 
 #include "Clock.h"
+#include "CsvExport.h"
 #include "CsvWriter.h"
 #include "DataFileFollower.h"
-#include "DataFileReader.h"
 #include "DateSeparatorRule.h"
 #include "DateTimeNumber.h"
 #include "ExportCommandLine.h"
@@ -35,7 +35,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <functional>
@@ -71,22 +70,16 @@ bool convert(const QString& fileName, const vezha::TextFormats& formats,
         complain(QStringLiteral("%1: %2").arg(fileName, error->reason));
         return false;
     }
-    vezha::CsvWriter csv;
-    bool taken = true;
-    const vezha::DataFileOutline outline =
-        vezha::DataFileReader(formats).readFile(in, [&](const vezha::DataRecordView& r) {
-            csv.add(r.date, r.time, double(r.value));
-            if (taken && csv.bytes().size() >= kPiece)
-                taken = take(csv.take());
-        });
-    if (outline.error) {
+    const vezha::CsvExport::DataFileCsv read =
+        vezha::CsvExport::fromDataFile(in, formats, take, kPiece);
+    if (read.error) {
         complain(QStringLiteral("%1:%2: %3")
                      .arg(fileName)
-                     .arg(outline.error->line)
-                     .arg(outline.error->message));
+                     .arg(read.error->line)
+                     .arg(read.error->message));
         return false;
     }
-    return taken && take(csv.take());
+    return read.taken;
 }
 
 // --follow: the rows so far, then a row for each record as it is written, until stopped.
@@ -102,11 +95,9 @@ int follow(QCoreApplication& app, const QString& fileName, const vezha::TextForm
     std::function<bool(const QByteArray&)> write;
     if (outName) {
         // Written as it grows, for a reader that follows it in turn: no temporary file.
-        const QFileInfo info(*outName);
-        if (info.exists() && !info.isFile()) {
-            complain(vezha::FileError::of(vezha::FileError::Operation::Write, *outName,
-                                          QStringLiteral("це не звичайний файл"))
-                         .message());
+        if (const auto why = vezha::RegularFile::notRegular(*outName)) {
+            complain(
+                vezha::FileError::of(vezha::FileError::Operation::Write, *outName, *why).message());
             return 1;
         }
         out.setFileName(*outName);

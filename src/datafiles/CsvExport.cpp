@@ -21,11 +21,21 @@ std::optional<FileError> writePoints(const QString& fileName, const GraphSeries&
     return WholeFile::write(fileName, fromPoints(series, low, high));
 }
 
-DataFileCsv fromDataFile(QByteArrayView bytes, const TextFormats& formats) {
-    CsvWriter csv(bytes.size() / 28); // a record takes about 28 bytes of the file
-    const DataFileOutline outline = DataFileReader(formats).readBytes(
-        bytes, [&](const DataRecordView& r) { csv.add(r.date, r.time, double(r.value)); });
-    return {csv.take(), outline.records, outline.error};
+DataFileCsv fromDataFile(RegularFile& file, const TextFormats& formats,
+                         const std::function<bool(QByteArray)>& take, qsizetype piece) {
+    CsvWriter csv;
+    DataFileCsv result;
+    const DataFileOutline outline =
+        DataFileReader(formats).readFile(file, [&](const DataRecordView& r) {
+            csv.add(r.date, r.time, double(r.value));
+            if (result.taken && csv.bytes().size() >= piece)
+                result.taken = take(csv.take());
+        });
+    result.records = outline.records;
+    result.error = outline.error;
+    if (!result.error && result.taken)
+        result.taken = take(csv.take());
+    return result;
 }
 
 QString filter(bool visibleRangeOnly) {

@@ -7,11 +7,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
 
 namespace vezha {
+
+class RegularFile;
 
 // Readings as CSV (see CsvWriter): the graph's points, or a data file.
 namespace CsvExport {
@@ -30,14 +33,17 @@ QByteArray over(Iterator first, Iterator last, X x, Y y) {
         csv.add(x(*it), y(*it));
     return csv.take();
 }
-// A data file's Windows-1251 bytes, read as the program opens them (DataFileReader::readBytes):
-// every complete record before the first error, and the error, if any.
+// A data file read as the program opens it (DataFileReader::readFile), its rows handed to `take`
+// a piece at a time: each piece once it has grown to `piece` bytes, the rest at the end unless
+// the file has an error. Every complete record before the first error is a row; a false from
+// `take` hands on nothing more.
 struct DataFileCsv {
-    QByteArray csv;
     qsizetype records = 0;
     std::optional<ReadError> error;
+    bool taken = true; // `take` took every piece
 };
-DataFileCsv fromDataFile(QByteArrayView bytes, const TextFormats& formats);
+DataFileCsv fromDataFile(RegularFile& file, const TextFormats& formats,
+                         const std::function<bool(QByteArray)>& take, qsizetype piece);
 // The file filter of the export's save dialog, saying what will be written.
 QString filter(bool visibleRangeOnly);
 } // namespace CsvExport

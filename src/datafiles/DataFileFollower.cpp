@@ -6,6 +6,7 @@
 #include "FileError.h"
 #include "FileIdentity.h"
 #include "LineEnds.h"
+#include "RegularFile.h"
 #include "TextFormats.h"
 #include "Ticker.h"
 
@@ -100,11 +101,10 @@ void DataFileFollower::check() {
     if (!watcher_->files().contains(fileName_))
         watcher_->addPath(fileName_);
 
-    const QFileInfo info(fileName_);
-    if (!info.exists())
+    if (!QFileInfo::exists(fileName_))
         return end({0, QStringLiteral("файл видалено або перейменовано")});
-    if (!info.isFile()) // a pipe in its place would never end a read
-        return end({0, QStringLiteral("на місці файлу тепер не звичайний файл")});
+    if (const auto why = RegularFile::notRegular(fileName_)) // a pipe would never end a read
+        return end({0, *why});
     QFile file(fileName_);
     if (!file.open(QIODevice::ReadOnly))
         return end(

@@ -11,13 +11,18 @@ FileError RegularFile::failure(const QString& reason) const {
     return FileError::of(FileError::Operation::Read, fileName_, reason);
 }
 
-std::optional<FileError> RegularFile::open() {
-    // Asked of the path without opening it: opening a pipe waits for a writer.
-    const QFileInfo info(fileName_);
+std::optional<QString> RegularFile::notRegular(const QString& fileName) {
+    const QFileInfo info(fileName);
     if (info.isDir())
-        error_ = failure(QStringLiteral("це тека, а не файл"));
-    else if (info.exists() && !info.isFile())
-        error_ = failure(QStringLiteral("це не звичайний файл (пристрій або канал)"));
+        return QStringLiteral("це тека, а не файл");
+    if (info.exists() && !info.isFile())
+        return notRegularText();
+    return std::nullopt;
+}
+
+std::optional<FileError> RegularFile::open() {
+    if (const auto why = notRegular(fileName_))
+        error_ = failure(*why);
     else if (!file_.open(QIODevice::ReadOnly))
         error_ = failure(file_.errorString());
     else

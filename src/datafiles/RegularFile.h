@@ -31,6 +31,14 @@ public:
 
     static QString changedText() { return QStringLiteral("файл змінився під час читання"); }
 
+    // Why what stands at the name is no file to read or write: a folder, a pipe or a device.
+    // Asked of the path without opening it, since opening a pipe waits for a writer; nullopt for
+    // a regular file and for nothing at all.
+    static std::optional<QString> notRegular(const QString& fileName);
+    static QString notRegularText() {
+        return QStringLiteral("це не звичайний файл (пристрій або канал)");
+    }
+
 private:
     FileError failure(const QString& reason) const;
 

@@ -2,6 +2,7 @@
 
 #include "Cp1251TextFile.h"
 #include "DurableSync.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,7 +155,7 @@ std::optional<FileError> SessionFileHandle::open(Open how) {
     if (opened.link)
         return failure(linkText());
     if (opened.notRegular)
-        return failure(notRegularText());
+        return failure(RegularFile::notRegularText());
     if (opened.fd < 0) {
         notFound_ = isNotFound(opened.error);
         return failureOfCode(opened.error);

@@ -46,10 +46,6 @@ public:
     // Cuts the file to its first `size` bytes, on the disk.
     std::optional<FileError> cutTo(qint64 size);
 
-    static QString notRegularText() {
-        return QStringLiteral("це не звичайний файл (пристрій або канал); Вежа пише лише у "
-                              "звичайні файли");
-    }
     static QString linkText() {
         return QStringLiteral("на місці файлу символьне посилання; за посиланнями Вежа не пише");
     }

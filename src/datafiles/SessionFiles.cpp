@@ -103,10 +103,6 @@ QString sampleOf(const DataFileEnd::Record& record) {
 
 } // namespace
 
-bool SessionFiles::anyExists(const QString& baseName) {
-    return !existing(baseName).isEmpty();
-}
-
 QStringList SessionFiles::existing(const QString& baseName) {
     QStringList names;
     for (const QString& name :

@@ -21,10 +21,8 @@ class SessionFiles {
 public:
     explicit SessionFiles(const TextFormats& formats);
 
-    // Either file of `baseName` exists; a link in a file's place counts, even one that leads
+    // The files of `baseName` that exist; a link in a file's place counts, even one that leads
     // nowhere.
-    static bool anyExists(const QString& baseName);
-    // The names of those that exist, as anyExists counts them.
     static QStringList existing(const QString& baseName);
 
     // Creates both files, or empties existing ones: the log starts with the day header of

@@ -1,8 +1,7 @@
 #include "WholeFile.h"
 
 #include "DurableSync.h"
-
-#include <QFileInfo>
+#include "RegularFile.h"
 
 namespace vezha {
 
@@ -15,13 +14,8 @@ FileError WholeFile::failure(const QString& reason) const {
 std::optional<FileError> WholeFile::open() {
     // The temporary file would be renamed over whatever has the name: a pipe or a device (even
     // /dev/null, for root) would be replaced by a plain file. Only a regular file is replaced.
-    const QFileInfo target(fileName_);
-    if (target.isDir())
-        error_ = failure(QStringLiteral("це тека, а не файл"));
-    else if (target.exists() && !target.isFile())
-        error_ = failure(QStringLiteral("це не звичайний файл (пристрій або канал)"));
-    if (error_)
-        return error_;
+    if (const auto why = RegularFile::notRegular(fileName_))
+        return error_ = failure(*why);
     // Unbuffered: every write reaches the system at once, so that a full disk is seen at the
     // write that meets it, with its reason, and never only in a flush whose failure the saved
     // file would not notice.

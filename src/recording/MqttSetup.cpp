@@ -1,8 +1,10 @@
 #include "MqttSetup.h"
 
+#include "FileError.h"
 #include "MqttUrl.h"
 #include "ReadingPublisher.h"
 #include "RecordOptions.h"
+#include "RegularFile.h"
 #include "SystemErrorText.h"
 
 #ifdef VEZHA_HAVE_MQTT
@@ -11,7 +13,6 @@
 #endif
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace vezha {
 
@@ -37,12 +38,14 @@ MqttSetup::Outcome MqttSetup::make(const RecordOptions& options,
     if (!options.mqttCaFile.isEmpty()) {
         // Found now rather than at the first connection, which may be hours away.
         QFile ca(options.mqttCaFile);
-        if (!QFileInfo(options.mqttCaFile).isFile() || !ca.open(QIODevice::ReadOnly))
-            return fail(
-                QStringLiteral("не вдається прочитати сертифікат --mqtt-ca «%1»%2")
-                    .arg(options.mqttCaFile, ca.errorString().isEmpty()
-                                                 ? QString()
-                                                 : QStringLiteral(": ") + ca.errorString()));
+        std::optional<QString> unreadable = RegularFile::notRegular(options.mqttCaFile);
+        if (!unreadable && !ca.open(QIODevice::ReadOnly))
+            unreadable =
+                FileError::of(FileError::Operation::Read, options.mqttCaFile, ca.errorString())
+                    .reason;
+        if (unreadable)
+            return fail(QStringLiteral("не вдається прочитати сертифікат --mqtt-ca «%1»: %2")
+                            .arg(options.mqttCaFile, *unreadable));
         if (!ca.read(1 << 20).contains("-----BEGIN CERTIFICATE-----"))
             return fail(QStringLiteral("у файлі --mqtt-ca «%1» немає сертифіката (PEM, «-----BEGIN "
                                        "CERTIFICATE-----»)")

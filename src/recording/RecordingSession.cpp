@@ -70,10 +70,6 @@ RecordingSession::RecordingSession(Parts parts, QObject* parent)
 
 RecordingSession::~RecordingSession() = default;
 
-QDate RecordingSession::sessionDate() const {
-    return recorder_->files().logDate();
-}
-
 QString RecordingSession::saveFilter() {
     return QStringLiteral("Текстовий документ (*.txt);;Файл даних (.grf) (*.grf)");
 }
@@ -219,10 +215,6 @@ bool RecordingSession::reconnectEnabled() const {
 
 bool RecordingSession::connectionLost() const {
     return p_.loop.connectionLost();
-}
-
-int RecordingSession::skippedInARow() const {
-    return p_.loop.skippedInARow();
 }
 
 QString RecordingSession::intervalText(int seconds) {

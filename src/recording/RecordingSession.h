@@ -55,7 +55,6 @@ public:
     void setReconnectEnabled(bool enabled);
     bool reconnectEnabled() const;
     bool connectionLost() const;
-    int skippedInARow() const;
     void openDataFile(); // the open button
     // A large file is read on another thread; reading, recording and the windows go on meanwhile.
     bool isOpening() const;
@@ -72,9 +71,7 @@ public:
     static QString intervalText(int seconds);
 
     QString baseName() const { return baseName_; }
-    QString shownName() const { return shownName_; }
     bool readingStarted() const { return readingStarted_; }
-    QDate sessionDate() const;
     bool stopEnabled() const { return stopEnabled_; }
     bool saveControlsEnabled() const { return saveEnabled_; }
 

@@ -37,10 +37,6 @@ QDate toDate(double number) {
     return QDate::fromJulianDay(julianDayOfZero + split(number).days);
 }
 
-QTime toTime(double number) {
-    return QTime::fromMSecsSinceStartOfDay(split(number).msecsSinceMidnight);
-}
-
 QDateTime toDateTime(double number) {
     const Split s = split(number);
     return QDateTime(QDate::fromJulianDay(julianDayOfZero + s.days),

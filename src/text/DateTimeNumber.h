@@ -25,7 +25,6 @@ struct Split {
 };
 Split split(double number);
 QDate toDate(double number);
-QTime toTime(double number);
 QDateTime toDateTime(double number); // local time
 } // namespace DateTimeNumber
 

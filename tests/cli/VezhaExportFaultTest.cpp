@@ -100,7 +100,8 @@ TEST_F(VezhaExportFault, anOutputThatCannotBeWrittenIsNamedWithTheReason) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"one.grf"});
 }
 
-// Renaming a finished file over a pipe or a device would replace it by a plain file: refused.
+// Renaming a finished file over a pipe or a device would replace it by a plain file, and a
+// followed file's rows would never end in one: refused, with or without --follow.
 TEST_F(VezhaExportFault, anOutputThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     const QString file = write("one.grf", cp1251({"14.12.26", "09:00:00", "1"}));
     const QString pipe = dir.filePath("pipe.csv");
@@ -111,10 +112,12 @@ TEST_F(VezhaExportFault, anOutputThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     } cases[] = {{pipe, "це не звичайний файл (пристрій або канал)"},
                  {dir.path(), "це тека, а не файл"}};
     for (const auto& c : cases) {
-        const Outcome r = run({file, "-o", c.out}, 5000);
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(QString::fromUtf8(r.err),
-                  QStringLiteral("Не вдалося записати файл «%1»: %2\n").arg(c.out, c.reason));
+        for (const QStringList& follow : {QStringList{}, QStringList{"--follow"}}) {
+            const Outcome r = run(follow + QStringList{file, "-o", c.out}, 5000);
+            EXPECT_EQ(r.exitCode, 1) << follow.join("").toStdString();
+            EXPECT_EQ(QString::fromUtf8(r.err),
+                      QStringLiteral("Не вдалося записати файл «%1»: %2\n").arg(c.out, c.reason));
+        }
     }
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);

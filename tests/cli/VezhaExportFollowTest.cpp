@@ -3,12 +3,12 @@
 #include "Cp1251Bytes.h"
 #include "QtPrinters.h"
 #include "VezhaExportRun.h"
+#include "WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -108,10 +108,7 @@ TEST_F(VezhaExportFollowInto, theFileGrowsRowByRowAndACutFileEndsItWithOne) {
         QFile f(csv);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    QElapsedTimer waited;
-    waited.start();
-    while (!written().contains("22:00:01,1001") && waited.elapsed() < 2000)
-        QThread::msleep(50);
+    EXPECT_TRUE(waitUntil([&] { return written().contains("22:00:01,1001"); }, kPromptly));
     EXPECT_EQ(written(), "datetime,temperature_c\r\n2026-12-15T22:00:00,1000\r\n"
                          "2026-12-15T22:00:01,1001\r\n");
 

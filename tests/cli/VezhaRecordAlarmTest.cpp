@@ -65,6 +65,26 @@ protected:
         QFile file(base + ".grf");
         return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
     }
+    // Gathers the program's standard output into `out` until it says `text` after the first
+    // `from` characters.
+    bool saysSoon(QByteArray& out, const QString& text, qsizetype from = 0) {
+        return waitUntil([&] {
+            recorder.waitForReadyRead(100);
+            out += recorder.readAllStandardOutput();
+            return QString::fromLocal8Bit(out).indexOf(text, from) >= 0;
+        });
+    }
+    // What it has said so far, gathered into `out`; its length in characters.
+    qsizetype saidSoFar(QByteArray& out) {
+        recorder.waitForReadyRead(100);
+        out += recorder.readAllStandardOutput();
+        return QString::fromLocal8Bit(out).size();
+    }
+    // Until `count` more readings are in the data file (three lines each).
+    bool recordsMore(int count) const {
+        const qsizetype now = dataLines();
+        return waitUntil([&] { return dataLines() >= now + 3 * count; });
+    }
     int stop() {
         if (::kill(pid_t(recorder.processId()), SIGTERM) != 0 || !recorder.waitForFinished(20'000))
             return -1;
@@ -90,15 +110,19 @@ TEST_F(VezhaRecordAlarmTest, theProgramRunsOnceAtEachChangeWithTheChangeInItsEnv
     writer.value = 1600;
     ASSERT_TRUE(waitUntil([&] { return runLines().size() >= 1; }))
         << recorder.readAllStandardError().toStdString();
+    // Silent until a reading goes unrecorded for want of a fresh value; two readings of 1600
+    // after it run nothing.
+    QByteArray gathered;
+    const qsizetype said = saidSoFar(gathered);
     writer.silent = true;
-    QThread::sleep(4);
+    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Показ не записано"), said));
     writer.silent = false;
-    QThread::msleep(1500);
+    ASSERT_TRUE(recordsMore(2));
     EXPECT_EQ(runLines().size(), 1) << runLines().join('\n').toStdString();
 
     writer.value = 1000;
     ASSERT_TRUE(waitUntil([&] { return runLines().size() >= 2; }));
-    QThread::msleep(500);
+    ASSERT_TRUE(recordsMore(1));
     EXPECT_EQ(stop(), 0);
     const QDateTime ended = QDateTime::currentDateTime().addSecs(1);
 
@@ -124,7 +148,7 @@ TEST_F(VezhaRecordAlarmTest, theProgramRunsOnceAtEachChangeWithTheChangeInItsEnv
     EXPECT_LE(QDateTime::fromString(up[2], Qt::ISODate),
               QDateTime::fromString(down[2], Qt::ISODate));
 
-    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    const QString out = QString::fromLocal8Bit(gathered + recorder.readAllStandardOutput());
     EXPECT_EQ(out.count("Вище за верхню межу 1500 °C: 1600 °C"), 1) << out.toStdString();
     EXPECT_EQ(out.count("Температура знову в межах: 1000 °C"), 1) << out.toStdString();
     EXPECT_TRUE(recorder.readAllStandardError().isEmpty());
@@ -340,7 +364,7 @@ TEST_F(VezhaRecordAlarmTest, maxRateRunsTheProgramAtTheReadingThatCrossesIt) {
     }
     ASSERT_TRUE(waitUntil([&] { return runLines().size() >= 2; }))
         << runLines().join('\n').toStdString();
-    QThread::msleep(1500);
+    ASSERT_TRUE(recordsMore(2)); // and no third run with them
     EXPECT_EQ(stop(), 0);
 
     const QStringList lines = runLines();

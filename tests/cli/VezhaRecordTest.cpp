@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -98,7 +97,21 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static void sleepFor(std::chrono::milliseconds time) { QThread::msleep(time.count()); }
+    // Gathers the program's standard output into `out` until it says `text` after the first
+    // `from` characters.
+    bool saysSoon(QByteArray& out, const QString& text, qsizetype from = 0) {
+        return waitUntil([&] {
+            recorder.waitForReadyRead(100);
+            out += recorder.readAllStandardOutput();
+            return QString::fromLocal8Bit(out).indexOf(text, from) >= 0;
+        });
+    }
+    // What it has said so far, gathered into `out`; its length in characters.
+    qsizetype saidSoFar(QByteArray& out) {
+        recorder.waitForReadyRead(100);
+        out += recorder.readAllStandardOutput();
+        return QString::fromLocal8Bit(out).size();
+    }
 
     // Both files whole, and the log's samples the same readings as the data file's records.
     void expectWholeAndAlike(const Session& s) {
@@ -204,10 +217,14 @@ TEST_F(VezhaRecordTest, aDeviceThatVanishesAndReturnsIsRecordedAgainIntoTheSameF
     ASSERT_TRUE(waitUntil([&] { return records() >= 2; }))
         << textOf(recorder.readAllStandardError());
 
+    QByteArray gathered;
+    const qsizetype said = saidSoFar(gathered);
     ASSERT_TRUE(QFile::remove(link));
     const QDateTime removed = QDateTime::currentDateTime();
     const qsizetype before = records();
-    sleepFor(3s);
+    // Back once the program has seen it gone and let a reading due meanwhile go unrecorded.
+    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Зв'язок з пірометром утрачено"), said));
+    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Показ не записано"), said)) << textOf(gathered);
     const QDateTime returned = QDateTime::currentDateTime();
     ASSERT_TRUE(QFile::link(sim.devicePath(), link));
     ASSERT_TRUE(waitUntil([&] { return records() >= before + 2; }));
@@ -224,7 +241,7 @@ TEST_F(VezhaRecordTest, aDeviceThatVanishesAndReturnsIsRecordedAgainIntoTheSameF
         EXPECT_EQ(r.value, 1000);
 
     // Off a terminal: a line per change of state, none per reading.
-    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    const QString out = QString::fromLocal8Bit(gathered + recorder.readAllStandardOutput());
     EXPECT_EQ(out.count(QStringLiteral("Зв'язок з пірометром утрачено (") + link), 1) << out;
     EXPECT_EQ(out.count(QStringLiteral("Зв'язок з пірометром відновлено")), 1) << out;
     EXPECT_TRUE(out.contains("Пристрій: " + link)) << out;
@@ -238,9 +255,12 @@ TEST_F(VezhaRecordTest, aSilentDeviceAddsNoReadingsUntilItSendsAgain) {
     start({"--device", sim.devicePath(), base});
     ASSERT_TRUE(waitUntil([&] { return records() >= 2; }));
 
+    QByteArray gathered;
+    const qsizetype said = saidSoFar(gathered);
     ASSERT_EQ(::kill(pid_t(sim.processId()), SIGSTOP), 0);
     const QDateTime silent = QDateTime::currentDateTime();
-    sleepFor(5s);
+    // Silent until the program has let a reading go unrecorded for want of a fresh value.
+    ASSERT_TRUE(saysSoon(gathered, QStringLiteral("Показ не записано"), said));
     const QDateTime sending = QDateTime::currentDateTime();
     ASSERT_EQ(::kill(pid_t(sim.processId()), SIGCONT), 0);
     const qsizetype before = records();
@@ -253,7 +273,7 @@ TEST_F(VezhaRecordTest, aSilentDeviceAddsNoReadingsUntilItSendsAgain) {
     // come again.
     EXPECT_EQ(recordsBetween(s, wholeSecond(silent).addSecs(3), wholeSecond(sending)).size(), 0);
     EXPECT_GE(recordsBetween(s, wholeSecond(sending), QDateTime::currentDateTime()).size(), 2);
-    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    const QString out = QString::fromLocal8Bit(gathered + recorder.readAllStandardOutput());
     // A start slowed down by a loaded machine may add a run of its own.
     EXPECT_GE(out.count(QStringLiteral("  пірометр не надсилає даних\n")), 1) << out;
     EXPECT_GE(out.count(QStringLiteral("Показ не записано")), 1) << out;

@@ -7,11 +7,15 @@
 #include "DateSeparatorRule.h"
 #include "DateTimeNumber.h"
 #include "QtPrinters.h"
+#include "RegularFile.h"
 #include "ShownReadings.h"
+#include "TempDir.h"
 #include "TextFormats.h"
 
 #include "Cp1251Codec.h"
+#include <QFile>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vezha;
@@ -24,6 +28,37 @@ double at(QDate date, QTime time) {
 
 const QByteArray kHeader = "datetime,temperature_c\r\n";
 
+// A data file's bytes converted from a real file as vezha-export converts it: the pieces taken,
+// joined, and how many there were.
+struct Converted {
+    CsvExport::DataFileCsv read;
+    QByteArray csv;
+    int pieces = 0;
+};
+Converted convert(
+    const QByteArray& bytes, const TextFormats& formats, qsizetype piece = qsizetype(1) << 20,
+    const std::function<bool(int)>& takes = [](int) { return true; }) {
+    TempDir dir;
+    const QString name = dir.file("data.grf");
+    QFile written(name);
+    EXPECT_TRUE(written.open(QIODevice::WriteOnly) && written.write(bytes) == bytes.size());
+    written.close();
+    Converted out;
+    RegularFile file(name);
+    if (const auto error = file.open()) {
+        ADD_FAILURE() << error->message().toStdString();
+        return out;
+    }
+    out.read = CsvExport::fromDataFile(
+        file, formats,
+        [&](const QByteArray& csv) {
+            out.csv += csv;
+            return takes(++out.pieces);
+        },
+        piece);
+    return out;
+}
+
 } // namespace
 
 TEST(CsvExport, noPointsGiveTheHeaderAlone) {
@@ -31,9 +66,9 @@ TEST(CsvExport, noPointsGiveTheHeaderAlone) {
     // Nor an empty data file, what a session leaves that ended before its first reading.
     DateSeparatorRule rule;
     const TextFormats formats(LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
-    const CsvExport::DataFileCsv empty = CsvExport::fromDataFile({}, formats);
+    const Converted empty = convert({}, formats);
     EXPECT_EQ(empty.csv, kHeader);
-    EXPECT_FALSE(empty.error.has_value());
+    EXPECT_FALSE(empty.read.error.has_value());
 }
 
 struct RowCase {
@@ -95,9 +130,9 @@ TEST(CsvExport, aTwoDayDataFileGivesItsRowsByteForByte) {
     const QByteArray file =
         cp1251({"14.12.2026", "23:58:30", "1200", "14.12.2026", "23:59:59", "1201", "15.12.2026",
                 "00:00:00", "1202", "15.12.2026", "00:01:30", "0042"});
-    const CsvExport::DataFileCsv out = CsvExport::fromDataFile(file, formats);
-    EXPECT_FALSE(out.error);
-    EXPECT_EQ(out.records, 4);
+    const Converted out = convert(file, formats);
+    EXPECT_FALSE(out.read.error);
+    EXPECT_EQ(out.read.records, 4);
     EXPECT_EQ(out.csv, QByteArray("datetime,temperature_c\r\n"
                                   "2026-12-14T23:58:30,1200\r\n"
                                   "2026-12-14T23:59:59,1201\r\n"
@@ -110,8 +145,8 @@ TEST(CsvExport, aUsLocaleFileWithDashesAndMarkersReadsAsTheProgramReadsIt) {
     const TextFormats formats(LocaleFormats{"M/d/yyyy", "/", "h:mm:ss AP", ":", "AM", "PM"}, rule);
     const QByteArray file =
         cp1251({"12-14-2026", "11:59:00 PM", "900", "12-15-2026", "12:00:05 AM", "901"});
-    const CsvExport::DataFileCsv out = CsvExport::fromDataFile(file, formats);
-    EXPECT_FALSE(out.error) << out.error->message;
+    const Converted out = convert(file, formats);
+    EXPECT_FALSE(out.read.error) << out.read.error->message;
     EXPECT_EQ(out.csv, QByteArray("datetime,temperature_c\r\n"
                                   "2026-12-14T23:59:00,900\r\n"
                                   "2026-12-15T00:00:05,901\r\n"));
@@ -130,11 +165,12 @@ TEST_P(CsvBadFile, namesTheLineAndKeepsTheRecordsBeforeIt) {
     const BadFileCase& c = GetParam();
     DateSeparatorRule rule;
     const TextFormats formats(LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
-    const CsvExport::DataFileCsv out = CsvExport::fromDataFile(cp1251(c.lines), formats);
-    ASSERT_TRUE(out.error);
-    EXPECT_EQ(out.error->line, c.line);
-    EXPECT_FALSE(out.error->message.isEmpty());
-    EXPECT_EQ(out.records, c.records);
+    const Converted out = convert(cp1251(c.lines), formats);
+    ASSERT_TRUE(out.read.error);
+    EXPECT_EQ(out.read.error->line, c.line);
+    EXPECT_FALSE(out.read.error->message.isEmpty());
+    EXPECT_EQ(out.read.records, c.records);
+    EXPECT_EQ(out.pieces, 0); // nothing of a file with an error is handed on at its end
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,6 +179,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"badTime", {"14.12.2026", "9h", "1"}, 2, 0},
                       BadFileCase{"badValue", {"14.12.2026", "09:00:00", "x"}, 3, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Rows go on in pieces as they grow, the same rows as at once; once a piece is refused (an output
+// that cannot be written) nothing more is handed on.
+TEST(CsvExport, aDataFileGoesOnInPiecesUntilOneIsRefused) {
+    DateSeparatorRule rule;
+    const TextFormats formats(LocaleFormats{"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, rule);
+    QStringList lines;
+    for (int minute = 0; minute < 50; ++minute)
+        lines << "14.12.2026" << QTime(9, minute).toString("HH:mm:ss") << QString::number(minute);
+    const QByteArray file = cp1251(lines);
+    const Converted whole = convert(file, formats);
+    EXPECT_EQ(whole.pieces, 1);
+    EXPECT_EQ(whole.read.records, 50);
+
+    const Converted pieces = convert(file, formats, 100);
+    EXPECT_EQ(pieces.csv, whole.csv);
+    EXPECT_GT(pieces.pieces, 10);
+    EXPECT_TRUE(pieces.read.taken);
+
+    const Converted refused = convert(file, formats, 100, [](int piece) { return piece < 2; });
+    EXPECT_EQ(refused.pieces, 2);
+    EXPECT_FALSE(refused.read.taken);
+    EXPECT_EQ(refused.read.records, 50);
+}
 
 TEST(CsvExport, filtersSayWhatIsWritten) {
     EXPECT_TRUE(CsvExport::filter(false).contains(QStringLiteral("усі показання")));

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -262,7 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const QString& path, const QByteArray&) {
                                    ASSERT_TRUE(QFile::remove(path));
                                },
-                               "файл видалено або перейменовано"}),
+                               "файл видалено або перейменовано"},
+                    FileChange{"replacedByAFolder",
+                               [](const QString& path, const QByteArray&) {
+                                   ASSERT_TRUE(QFile::remove(path));
+                                   ASSERT_TRUE(QDir().mkdir(path));
+                               },
+                               "це тека, а не файл"}),
     [](const testing::TestParamInfo<FileChange>& info) { return info.param.name; });
 
 // Changes are told by the file system without waiting for the poll, and a flood larger than one

@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 #include "ReferenceDataFileReader.h"
 #include "SessionFiles.h"
+#include "SessionRecorder.h"
 #include "SessionRig.h"
 #include "SmallDisk.h"
 #include "WholeFile.h"
@@ -145,7 +146,7 @@ TEST(DiskFault, aDayChangeWhileTheLogIsUnwritableGivesOneDayHeaderInListAndLog) 
                      "00:00:02   -   1003", "00:00:03   -   1004", "00:00:04   -   1005"}));
     EXPECT_EQ(linesOf(base + ".txt"), (QStringList{"----- 16.12.2026 -----", "00:00:03   -   1004",
                                                    "00:00:04   -   1005"}));
-    EXPECT_EQ(rig.session.sessionDate(), QDate(2026, 12, 16));
+    EXPECT_EQ(rig.session.recorder().files().logDate(), QDate(2026, 12, 16));
 }
 
 // A small file system of its own, so that "full" is reached at once; needs root and mount.

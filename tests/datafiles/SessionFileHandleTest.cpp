@@ -6,6 +6,7 @@
 #include "Cp1251Bytes.h"
 #include "DateSeparatorRule.h"
 #include "QtPrinters.h"
+#include "RegularFile.h"
 #include "SessionFiles.h"
 #include "SessionRig.h"
 #include "TempDir.h"
@@ -74,7 +75,7 @@ TEST_P(SpecialFileAtASessionName, isRefusedAtOnceAndLeftAsItIs) {
         ASSERT_EQ(rig.errors(), 1);
         EXPECT_TRUE(rig.prompts.asked.last().contains(QDir::toNativeSeparators(special)))
             << rig.prompts.asked.last();
-        EXPECT_TRUE(rig.prompts.asked.last().contains(SessionFileHandle::notRegularText()))
+        EXPECT_TRUE(rig.prompts.asked.last().contains(RegularFile::notRegularText()))
             << rig.prompts.asked.last();
         EXPECT_FALSE(rig.loop.isReading());
     } else {
@@ -86,7 +87,7 @@ TEST_P(SpecialFileAtASessionName, isRefusedAtOnceAndLeftAsItIs) {
             s.how == SpecialAtAName::Continue ? files.resume(base, day) : files.create(base, day);
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->fileName, special);
-        EXPECT_EQ(failure->reason, SessionFileHandle::notRegularText());
+        EXPECT_EQ(failure->reason, RegularFile::notRegularText());
     }
     EXPECT_TRUE(isStill(s.kind, special));
     EXPECT_FALSE(QFileInfo::exists(other)) << "left behind by a start that failed";

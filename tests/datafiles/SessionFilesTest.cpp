@@ -82,7 +82,7 @@ TEST_P(ContinuingSessionFiles, appendAfterWhatAnEarlierRunLeft) {
     if (l.data) {
         ASSERT_TRUE(SessionRig::writeFile(base + ".grf", *l.data));
     }
-    EXPECT_EQ(SessionFiles::anyExists(base), l.log || l.data);
+    EXPECT_EQ(SessionFiles::existing(base).isEmpty(), !l.log && !l.data);
 
     ASSERT_EQ(files.resume(base, dec16), std::nullopt);
     ASSERT_EQ(files.append(dec16, "16.12.2026", "00:00:05", "1001"), std::nullopt);

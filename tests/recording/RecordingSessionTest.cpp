@@ -3,6 +3,8 @@
 
 #include "QtPrinters.h"
 #include "SerialDevice.h"
+#include "SessionFiles.h"
+#include "SessionRecorder.h"
 #include "SessionRig.h"
 #include "ShownReadings.h"
 
@@ -132,7 +134,7 @@ TEST_F(RecordingSessionTest, aDayChangeAddsOneDayHeaderToListAndLogAndNoneToTheD
                       "----- 16.12.2026 -----", "00:00:01   -   1001", "00:00:02   -   1002"}));
     EXPECT_EQ(data(), cp1251({"15.12.2026", "23:59:59", "1000", "16.12.2026", "00:00:01", "1001",
                               "16.12.2026", "00:00:02", "1002"}));
-    EXPECT_EQ(session.sessionDate(), QDate(2026, 12, 16));
+    EXPECT_EQ(session.recorder().files().logDate(), QDate(2026, 12, 16));
     // The graph goes on to the right across midnight: the new day's readings follow in order.
     ASSERT_EQ(graph.count(), 3);
     EXPECT_EQ(graph.label(0), "23:59:59");
@@ -599,7 +601,7 @@ TEST_F(ReadingTicks, staleValuesAreRecordedNowhereAndTheFirstSkipOfARunIsReporte
     EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000"}));
     EXPECT_EQ(log().count("\r\n"), 4);
     EXPECT_EQ(skips, 1);
-    EXPECT_EQ(session.skippedInARow(), 3);
+    EXPECT_EQ(loop.skippedInARow(), 3);
 
     poll(true);
     EXPECT_EQ(freshness, (std::vector<bool>{false, true}));

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <unistd.h>
 
@@ -91,20 +90,25 @@ bool MosquittoBroker::startOn(int port) {
         errorText_ = process_.errorString();
         return false;
     }
+    // It says it runs only once every listener is bound: a program that took the port meanwhile
+    // cannot pass for it, as it could by merely accepting a connection.
+    QByteArray said;
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 10'000) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        // Connected to it, not to another program that took the port: it is still running.
-        if (socket.waitForConnected(200) && process_.state() == QProcess::Running)
+    while (waited.elapsed() < 10'000 && process_.state() == QProcess::Running) {
+        process_.waitForReadyRead(100);
+        said += process_.readAll();
+        if (said.contains(" running"))
             return true;
-        if (process_.waitForFinished(20))
-            break;
     }
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    said += process_.readAll();
     errorText_ = QStringLiteral("mosquitto did not listen on %1: %2")
                      .arg(port)
-                     .arg(QString::fromLocal8Bit(process_.readAll()));
+                     .arg(QString::fromLocal8Bit(said));
     return false;
 }
 

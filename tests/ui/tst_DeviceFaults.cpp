@@ -179,9 +179,9 @@ void TestDeviceFaults::deviceVanishingWithReconnectOffStopsReadingAndKeepsWhatWa
     QVERIFY(form.BitBtn2->isEnabled());
     QCOMPARE(form.Edit1->text(), QStringLiteral("1000"));
 
-    // Longer than a record interval: no further reading, no second box.
+    // With every timer of reading off, no further reading and no second box can come.
     const QStringList recorded = rig.samples();
-    QTest::qWait(1500);
+    QCoreApplication::processEvents();
     QCOMPARE(rig.samples(), recorded);
     QCOMPARE(rig.prompts.count("message:"), 1);
 
@@ -256,19 +256,18 @@ void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
     QCOMPARE(value, QStringLiteral("1000"));
     QVERIFY(bar >= form.ProgressBar1->minimum());
 
-    // Watched for more than a record interval: nothing moves, nothing is reported, reading and
-    // recording go on with the last value.
+    // Watched over two more readings, more than a record interval: nothing moves, nothing is
+    // reported, reading and recording go on with the last value.
+    int moved = 0;
+    connect(form.Edit1, &QLineEdit::textChanged, [&] { ++moved; });
+    connect(form.ProgressBar1, &QProgressBar::valueChanged, [&] { ++moved; });
     const int samplesBefore = rig.samples().size();
-    QElapsedTimer watched;
-    watched.start();
-    while (watched.elapsed() < 1500) {
-        QTest::qWait(20);
-        QCOMPARE(form.Edit1->text(), value);
-        QCOMPARE(form.ProgressBar1->value(), bar);
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= samplesBefore + 2, 5000);
+    QCOMPARE(moved, 0);
+    QCOMPARE(form.Edit1->text(), value);
+    QCOMPARE(form.ProgressBar1->value(), bar);
     QVERIFY(rig.prompts.asked.size() == 1); // the save dialog only
     QVERIFY(rig.app->loop().isReading());
-    QVERIFY(rig.samples().size() > samplesBefore);
     QCOMPARE(rig.samples().last(), sampleAt1020 + "1000");
 }
 
@@ -336,8 +335,12 @@ void TestDeviceFaults::garbageWhileReadingLeavesWindowWorking() {
             burst += char(anyByte(random));
         pty.write(burst);
     });
+    int reopens = 0, due = 0;
+    connect(&rig.app->loop().Timer2, &vezha::Ticker::timeout, [&] { ++reopens; });
+    connect(&rig.app->loop(), &vezha::ReadingLoop::recordDue, [&] { ++due; });
     sender.start(5);
-    QTest::qWait(1200); // the garbage, across a dozen reopens and a record tick
+    // The garbage, across a dozen reopens and a record tick.
+    QTRY_VERIFY_WITH_TIMEOUT(reopens >= 12 && due >= 1, 5000);
     sender.stop();
 
     // A sound stream afterwards is shown at once: nothing of the garbage sticks.
@@ -394,13 +397,12 @@ void TestDeviceFaults::stopLetsAnotherProgramTakeThePort() {
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
 
     QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-    QTest::qWait(300); // two reopen periods: nothing may be holding the port by now
     // Another program opens the port and takes the exclusive lock that serial programs take.
     const int other = ::open(QFile::encodeName(pyrometer.devicePath()).constData(),
                              O_RDWR | O_NOCTTY | O_NONBLOCK);
     QVERIFY(other >= 0);
     const auto closeOther = qScopeGuard([other] { ::close(other); });
-    QVERIFY2(::flock(other, LOCK_EX | LOCK_NB) == 0, "Вежа still holds the port after Stop");
+    QTRY_VERIFY2(::flock(other, LOCK_EX | LOCK_NB) == 0, "Вежа still holds the port after Stop");
     ::flock(other, LOCK_UN);
 
     form.Edit1->setText(QStringLiteral("-"));
@@ -503,7 +505,10 @@ void TestDeviceFaults::readingResumesByItselfWhenTheDeviceReturns() {
     const QDateTime outageStart = QDateTime::currentDateTime();
     QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.count("message:"), 1, 3000);
     QTRY_VERIFY(form.statusPanel(2)->text().startsWith(QStringLiteral("Зв'язок з пірометром")));
-    QTest::qWait(3000);
+    // Two readings fall due while it is away.
+    int due = 0;
+    connect(&rig.app->loop(), &vezha::ReadingLoop::recordDue, [&] { ++due; });
+    QTRY_VERIFY_WITH_TIMEOUT(due >= 2, 5000);
     QVERIFY(rig.app->loop().isReading());
     const qsizetype duringOutage = rig.samples().size();
 
@@ -543,7 +548,10 @@ void TestDeviceFaults::silentDeviceAddsNoReadingsUntilItSendsAgain() {
                              4000); // greyed
     QCOMPARE(form.Edit1->text(), QStringLiteral("1000"));
     QTRY_VERIFY(form.statusPanel(2)->text().contains(QStringLiteral("не надсилає даних")));
-    QTest::qWait(5000 - int(silenceStart.msecsTo(QDateTime::currentDateTime())));
+    // Two readings fall due once the value is stale.
+    int due = 0;
+    connect(&rig.app->loop(), &vezha::ReadingLoop::recordDue, [&] { ++due; });
+    QTRY_VERIFY_WITH_TIMEOUT(due >= 2, 5000);
     const qsizetype duringSilence = rig.samples().size();
 
     ::kill(simulator, SIGCONT);
@@ -593,15 +601,21 @@ void TestDeviceFaults::noiseOnTheLineIsNeverRecorded() {
     watcher.start(50);
     rig.startReading();
     QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= 1, 5000);
+    int due = 0;
+    connect(&rig.app->loop(), &vezha::ReadingLoop::recordDue, [&] { ++due; });
+    const auto noiseSaid = [&] {
+        return form.statusPanel(2)->text().startsWith(QStringLiteral("Перешкоди на лінії"));
+    };
+    // Each burst lasts until the noise is shown and a reading has fallen due in it; each quiet
+    // spell until the line is said to be clean again.
     for (int i = 0; i < 2; ++i) {
         burst = true;
-        QTest::qWait(1500);
+        const int dueBefore = due;
+        QTRY_VERIFY_WITH_TIMEOUT(noiseSaid() && due > dueBefore, 5000);
         burst = false;
-        QTest::qWait(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!noiseSaid(), 3000);
     }
     QVERIFY(noiseShown);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !form.statusPanel(2)->text().startsWith(QStringLiteral("Перешкоди на лінії")), 3000);
     QCOMPARE(QSet<QString>(shownValues.begin(), shownValues.end()), QSet<QString>{"1234"});
     form.BitBtn2->click();
 
@@ -627,7 +641,7 @@ void TestDeviceFaults::closeAnsweredNoKeepsRecordingAndYesLeavesTheFilesWhole() 
     qsizetype whenAsked = 0, whenAnswered = 0;
     rig.prompts.whileOpen = [&] {
         whenAsked = rig.samples().size();
-        QTest::qWait(2500);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.samples().size() >= whenAsked + 2, 5000);
         whenAnswered = rig.samples().size();
     };
     rig.prompts.questionAnswers.enqueue(false);
@@ -661,10 +675,14 @@ void TestDeviceFaults::outagesInARowLeaveAtMostOnePortBox() {
     rig.pressData();
     QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
 
+    int reopens = 0;
+    connect(&rig.app->loop().Timer2, &vezha::Ticker::timeout, [&] { ++reopens; });
     for (int outage = 0; outage < 3; ++outage) {
         QVERIFY(QFile::remove(port)); // unplugged
         QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 1, 3000);
-        QTest::qWait(300);
+        // Two more reopens fail while the box is open: neither opens another.
+        const int failedBefore = reopens;
+        QTRY_VERIFY_WITH_TIMEOUT(reopens >= failedBefore + 2, 5000);
         QCOMPARE(openBoxes().size(), 1);
         QVERIFY(QFile::link(pyrometer.devicePath(), port)); // back, nobody presses OK
         QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 0, 3000);

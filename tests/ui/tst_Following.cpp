@@ -3,15 +3,18 @@
 // windows offscreen, real files, the file system's watcher and the poll in real time.
 #include "AppRig.h"
 #include "Cp1251Bytes.h"
+#include "DataFileFollowing.h"
 #include "DisplayList.h"
 #include "GraphSeries.h"
 #include "PseudoTerminal.h"
 #include "ReadingLoop.h"
+#include "RecordingSession.h"
 #include "Unit1.h"
 #include "Unit6.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -135,11 +138,18 @@ void TestFollowing::followingEnds() {
     const QStringList before = rig.list();
     const qsizetype points = rig.app->graph().count();
 
+    // The file system tells this watcher when it tells the window's: once it has, and the events
+    // of that moment have been handled, the window would have read the record.
+    QFileSystemWatcher watcher({rig.file});
+    QSignalSpy told(&watcher, &QFileSystemWatcher::fileChanged);
     rig.append({"15.12.2026", "22:00:02", "1002"});
-    // The watcher at once, or the poll within half a second, would have shown it by now.
-    QTest::qWait(1000);
+    QVERIFY(told.wait());
+    QCoreApplication::processEvents();
     QCOMPARE(rig.list(), before);
     QCOMPARE(rig.app->graph().count(), points);
+    // Nor can the poll bring it later: nothing follows the file, or only the file opened instead.
+    const vezha::DataFileFollowing& following = rig.app->session().following();
+    QCOMPARE(following.isFollowing(), action == "open");
 }
 
 void TestFollowing::aFileCutBackEndsFollowingWithTheReason() {

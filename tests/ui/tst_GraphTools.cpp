@@ -311,10 +311,12 @@ void TestGraphTools::statisticsTakeInReadingsAsTheyCome() {
     QCOMPARE(line.statistics().minimum, 100.0);
     rig.wheel(rig.pixelOf(at(kDay, QTime(9, 30)), 1300), 240);
     QTRY_VERIFY(line.statistics().count < 102);
-    rig.add(at(kDay, QTime(11, 30)), 700); // out of view
     const qsizetype zoomed = line.statistics().count;
-    QTest::qWait(20);
-    QCOMPARE(line.statistics().count, zoomed);
+    rig.add(at(kDay, QTime(11, 30)), 700); // out of view
+    // One in view after it: the figures worked out again then take it alone.
+    rig.add(at(kDay, QTime(9, 30, 30)), 1300);
+    QTRY_COMPARE(line.statistics().count, zoomed + 1);
+    QVERIFY(line.statistics().minimum > 700);
 }
 
 void TestGraphTools::statisticsOfAKnownFile() {

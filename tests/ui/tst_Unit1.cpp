@@ -725,7 +725,9 @@ void TestUnit1::portFailureIsReportedOnceWithPortName() {
     form.Edit1->setText(QStringLiteral("777"));
 
     QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.count("message:"), 1, 2000);
-    QTest::qWait(300);
+    // With the box, every timer of reading is off: no reopen is left to fail and say it again.
+    QVERIFY(rig.pollingOff());
+    QCoreApplication::processEvents();
     QCOMPARE(rig.prompts.count("message:"), 1);
     QVERIFY(rig.prompts.asked.last().startsWith("message:Помилка відкриття порту COM5"));
     QVERIFY(!rig.app->loop().isReading());

@@ -247,7 +247,11 @@ void TestUnit6::millionPointsLoadAtOnce() {
     rig.readings.replace(std::move(set));
     QCOMPARE(rig.series.count(), 1000000);
     QTRY_VERIFY(replots.count() >= 1);
-    QTest::qWait(50);
+    // Whatever replot the data set asked for is queued by now: a call queued after it comes last.
+    bool drained = false;
+    QMetaObject::invokeMethod(
+        &rig.form, [&drained] { drained = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(drained);
     QVERIFY(replots.count() <= 3);
     QVERIFY(rig.axisLabels().size() >= 1);
 }

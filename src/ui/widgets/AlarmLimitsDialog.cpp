@@ -11,12 +11,9 @@
 
 namespace {
 
-// The pyrometer's whole range: a 16-bit value.
-constexpr int highestValue = 65535;
-
 QLineEdit* limitField(const std::optional<int>& value, QWidget* parent) {
     auto* edit = new QLineEdit(value ? QString::number(*value) : QString(), parent);
-    edit->setValidator(new QIntValidator(0, highestValue, edit));
+    edit->setValidator(new QIntValidator(0, vezha::AlarmLimits::highestDegrees, edit));
     edit->setPlaceholderText(QStringLiteral("вимкнено"));
     return edit;
 }
@@ -37,10 +34,9 @@ std::optional<std::chrono::seconds> spellOf(const QSpinBox* spin) {
     return spin->value() > 0 ? std::optional(std::chrono::seconds(spin->value())) : std::nullopt;
 }
 
+// An empty field is a limit switched off.
 std::optional<int> limitOf(const QLineEdit* edit) {
-    bool ok = false;
-    const int value = edit->text().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return vezha::AlarmLimits::parseDegrees(edit->text().trimmed());
 }
 
 } // namespace
@@ -56,7 +52,7 @@ AlarmLimitsDialog::AlarmLimitsDialog(const vezha::AlarmLimits& current, QWidget*
     Edit_low->setObjectName(QStringLiteral("Edit_low"));
     SpinEdit_hysteresis = new QSpinBox(this);
     SpinEdit_hysteresis->setObjectName(QStringLiteral("SpinEdit_hysteresis"));
-    SpinEdit_hysteresis->setRange(0, highestValue);
+    SpinEdit_hysteresis->setRange(0, vezha::AlarmLimits::highestDegrees);
     SpinEdit_hysteresis->setValue(current.hysteresis);
     SpinEdit_silent = spellField(current.silentAfter, "SpinEdit_silent", this);
     SpinEdit_noTarget = spellField(current.noTargetAfter, "SpinEdit_noTarget", this);
