@@ -86,8 +86,9 @@ TEST(RecorderAlarm, silenceAndNothingInSightRunTheProgramAtTheSecondTheirTimeIsU
     };
     const auto play = [&](std::optional<int> value, std::chrono::milliseconds span) {
         clock.runFor(span, [&] {
-            if (value)
+            if (value) {
                 ASSERT_TRUE(pty.write(pyrometerFrame(*value)));
+            }
             QThread::usleep(300); // for the terminal to pass the bytes on
         });
     };

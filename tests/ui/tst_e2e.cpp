@@ -107,6 +107,7 @@ QStringList platformTitles(const QString& display) {
 class TestEndToEnd : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void recordsSessionFromSimulatedPyrometerAndClosesOnYes();
     void windowTitlesAreExactlyTheirCaptions();
     void aBadDataFileIsReportedWithItsLine();
@@ -114,7 +115,16 @@ private slots:
     void helpAndVersionAnswerWithoutADisplay();
     void qtsOwnOptionsAreTakenByQt_data();
     void qtsOwnOptionsAreTakenByQt();
+
+private:
+    TempDir settings_;
 };
+
+// The program keeps the person's alarm settings between runs; the programs started here get a
+// settings folder of their own, so that what a developer stored cannot change what they do.
+void TestEndToEnd::initTestCase() {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_.path()));
+}
 
 void TestEndToEnd::recordsSessionFromSimulatedPyrometerAndClosesOnYes() {
     PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
