@@ -94,8 +94,9 @@ QString OutputCommandLine::read(const QCommandLineParser& parser, RecordOptions&
         return limits.problem();
     for (const QCommandLineOption* needsLimit : {&hysteresis_, &onAlarm_}) {
         // The program hears the rate's alarm too (vezha-record's --max-rate); the hysteresis is
-        // of the limits alone.
-        const bool hasAlarm = limits.any() || (needsLimit == &onAlarm_ && limits.maxRate);
+        // of the limits and of the deviation from a reference run (--max-deviation).
+        const bool hasAlarm =
+            limits.any() || options.maxDeviation || (needsLimit == &onAlarm_ && limits.maxRate);
         if (parser.isSet(*needsLimit) && !hasAlarm)
             return QStringLiteral("--%1 має сенс лише з --high або --low")
                 .arg(needsLimit->names()[0]);

@@ -76,6 +76,8 @@ QByteArray alarmKeyword(ReadingPublisher::AlarmState state) {
         return "low";
     case ReadingPublisher::AlarmState::Rate:
         return "rate";
+    case ReadingPublisher::AlarmState::Deviation:
+        return "deviation";
     case ReadingPublisher::AlarmState::Normal:
         break;
     }

@@ -15,7 +15,7 @@ class ReadingPublisher : public QObject {
     Q_OBJECT
 public:
     enum class PyrometerState { Online, NoData, ConnectionLost };
-    enum class AlarmState { Normal, High, Low, Rate };
+    enum class AlarmState { Normal, High, Low, Rate, Deviation };
 
     using QObject::QObject;
 

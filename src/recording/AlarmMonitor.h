@@ -9,7 +9,7 @@ namespace vezha {
 
 class Clock;
 
-enum class AlarmState { Normal, High, Low, Rate };
+enum class AlarmState { Normal, High, Low, Rate, Deviation };
 
 // A change of the alarm's state: what it is now, the value that brought it, the limit crossed
 // (for High and Low; the greatest rate for Rate) and when, by the clock. The rate's alarm goes on
@@ -21,6 +21,10 @@ struct AlarmChange {
     QDateTime time;
     bool ofRate = false;
     double rate = 0; // °C a minute
+    // A change of the deviation's alarm (DeviationMonitor), with the reference's temperature
+    // then; none on a change back to normal because the reference has ended.
+    bool ofDeviation = false;
+    std::optional<double> reference;
     // What a program told of changes hears: the alarm still in force once this one ended (the
     // temperature's beyond its limit while the rate's ends, say); `state` when unset.
     std::optional<AlarmState> heard;

@@ -19,6 +19,9 @@ inline void publishAlarm(ReadingPublisher& publisher, const AlarmChange& change)
     case AlarmState::Rate:
         state = Published::Rate;
         break;
+    case AlarmState::Deviation:
+        state = Published::Deviation;
+        break;
     case AlarmState::Normal:
         break;
     }

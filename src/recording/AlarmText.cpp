@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace vezha::AlarmText {
 
 namespace {
@@ -24,15 +26,46 @@ QString tooFast(const AlarmChange& change) {
     return QStringLiteral("Швидкість зміни понад %1 °C/хв").arg(change.limit);
 }
 
+QString degreesText(double value) {
+    value = std::round(value * 10) / 10; // a tenth of a degree
+    if (value == std::trunc(value))
+        return QString::number(qint64(value));
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 1);
+}
+
+QString tooFar(const AlarmChange& change) {
+    return QStringLiteral("Відхилення від порівняння понад %1 °C").arg(change.limit);
+}
+
+QString deviationJournal(const AlarmChange& change) {
+    if (change.state != AlarmState::Normal)
+        return tooFar(change) + QStringLiteral(": %1 °C, за порівнянням %2 °C")
+                                    .arg(change.value)
+                                    .arg(degreesText(change.reference.value_or(0)));
+    if (!change.reference)
+        return QStringLiteral("Порівняння скінчилося, відхилення більше не стежиться: %1 °C")
+            .arg(change.value);
+    return QStringLiteral("Відхилення від порівняння знову в межах: %1 °C, за порівнянням %2 °C")
+        .arg(change.value)
+        .arg(degreesText(*change.reference));
+}
+
 } // namespace
 
 QString status(const AlarmChange& change, const QString& timeText) {
     if (change.state == AlarmState::Normal)
         return {};
-    return (change.ofRate ? tooFast(change) : beyond(change)) + QStringLiteral(" з ") + timeText;
+    const QString what = change.ofRate        ? tooFast(change)
+                         : change.ofDeviation ? tooFar(change)
+                                              : beyond(change);
+    return what + QStringLiteral(" з ") + timeText;
 }
 
 QString journal(const AlarmChange& change) {
+    if (change.ofDeviation)
+        return deviationJournal(change);
     if (change.ofRate) {
         if (change.state == AlarmState::Normal)
             return QStringLiteral("Швидкість зміни знову в межах: %1 °C/хв")
@@ -53,6 +86,8 @@ QString keyword(const AlarmChange& change) {
         return QStringLiteral("low");
     case AlarmState::Rate:
         return QStringLiteral("rate");
+    case AlarmState::Deviation:
+        return QStringLiteral("deviation");
     case AlarmState::Normal:
         break;
     }

@@ -14,9 +14,12 @@ namespace AlarmText {
 QString status(const AlarmChange& change, const QString& timeText);
 // "Вище за верхню межу 1500 °C: 1600 °C", "Нижче за нижню межу 600 °C: 550 °C",
 // "Температура знову в межах: 1000 °C", "Швидкість зміни понад 20 °C/хв: 25,3 °C/хв, 1040 °C",
-// "Швидкість зміни знову в межах: 12,0 °C/хв".
+// "Швидкість зміни знову в межах: 12,0 °C/хв", "Відхилення від порівняння понад 20 °C: 1040 °C,
+// за порівнянням 1012,5 °C", "Відхилення від порівняння знову в межах: 1015 °C, за порівнянням
+// 1012 °C", "Порівняння скінчилося, відхилення більше не стежиться: 1015 °C".
 QString journal(const AlarmChange& change);
-// "high", "low", "rate", "normal": for programs run at a change, the alarm in force after it.
+// "high", "low", "rate", "deviation", "normal": for programs run at a change, the alarm in force
+// after it.
 QString keyword(const AlarmChange& change);
 } // namespace AlarmText
 

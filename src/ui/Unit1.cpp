@@ -263,6 +263,10 @@ void TForm1::createMenu() {
     forward(item(graph, "N11", QStringLiteral("Експорт у CSV...")), &TForm6::exportCsv);
     forward(item(graph, "N12", QStringLiteral("Зберегти зображення...")), &TForm6::saveImage);
     forward(item(graph, "N13", QStringLiteral("Друк...")), &TForm6::printChart);
+    graph->addSeparator();
+    forward(item(graph, "N_compare", QStringLiteral("Порівняти з...")), &TForm6::compareWith);
+    forward(item(graph, "N_uncompare", QStringLiteral("Прибрати порівняння")),
+            &TForm6::removeComparison);
 
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Довідка"));
     N5 = item(help, "N5", QStringLiteral("Довідка з користування"));

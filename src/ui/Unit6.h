@@ -11,6 +11,7 @@ class QTabWidget;
 class ChartNavigator;
 class ChartReadout;
 class LimitLines;
+class ReferenceCurve;
 class SeriesChart;
 class StatisticsLine;
 
@@ -19,6 +20,7 @@ struct AlarmLimits;
 class Clock;
 class GraphSeries;
 class Prompts;
+class ReferenceOpening;
 class TextFormats;
 struct FileError;
 } // namespace vezha
@@ -51,6 +53,14 @@ public:
     void exportCsv();  // "Експорт у CSV..."
     void saveImage();  // "Зберегти зображення..."
     void printChart(); // "Друк..."
+
+    // "Порівняти з...": another data file as a reference run behind the readings, its first
+    // reading on theirs; "Прибрати порівняння" removes it.
+    void compareWith();
+    void compareWithFile(const QString& fileName); // without the dialog; read in the background
+    void removeComparison();
+    vezha::ReferenceOpening& comparison() const { return *comparison_; }
+    ReferenceCurve* referenceCurve() const { return referenceCurve_; }
 
     // The same without the dialogs; false on failure (already reported).
     // Every point in the default view, the visible time range when zoomed.
@@ -99,5 +109,7 @@ private:
     ChartNavigator* navigator_ = nullptr;
     ChartReadout* readout_ = nullptr;
     std::unique_ptr<LimitLines> limitLines_;
+    std::unique_ptr<vezha::ReferenceOpening> comparison_;
+    ReferenceCurve* referenceCurve_ = nullptr;
     QString sessionName_;
 };
