@@ -488,3 +488,35 @@ TEST_F(VezhaRecordAlarmTest, aReferenceThatCannotBeReadIsRefusedAtTheStart) {
         EXPECT_FALSE(QFile::exists(base + ".txt") || QFile::exists(base + ".grf"));
     }
 }
+
+// A session continued after a restart: its readings are compared from the session's own first
+// reading, in the data file, not from the first of this run. The reference leaves 1000 °C six
+// seconds in, so the first reading after a later restart is already far from it.
+TEST_F(VezhaRecordAlarmTest, aContinuedSessionIsComparedFromItsFirstReadingInTheFile) {
+    ASSERT_TRUE(writer.isValid());
+    const QString reference = dir.file("good run.grf");
+    ASSERT_TRUE(writeReferenceRun(reference, QDateTime(QDate(2026, 11, 2), QTime(8, 0)), 600,
+                                  [](int second) { return second <= 5 ? 1000 : 1500; }));
+    recorder.start(VEZHA_RECORD_PATH, {"--device", writer.device(), "--count", "2", base});
+    ASSERT_TRUE(recorder.waitForFinished(20'000));
+    ASSERT_EQ(recorder.exitCode(), 0);
+    const QTime first = recordedReadings(base + ".grf").front().time;
+    ASSERT_TRUE(waitUntil([&] { return first.secsTo(QTime::currentTime()) >= 8; }));
+
+    const QString program = script(
+        "alarm.sh", "echo \"$VEZHA_ALARM|$VEZHA_VALUE|$VEZHA_TIME\" >> '" + runs.toUtf8() + "'");
+    recorder.start(VEZHA_RECORD_PATH,
+                   {"--device", writer.device(), "--continue", "--reference", reference,
+                    "--max-deviation", "20", "--on-alarm", program, base});
+    ASSERT_TRUE(recorder.waitForStarted(10'000));
+    ASSERT_TRUE(waitUntil([&] { return !runLines().isEmpty(); }))
+        << recorder.readAllStandardError().toStdString();
+    EXPECT_EQ(stop(), 0);
+    const std::vector<Recorded> readings = recordedReadings(base + ".grf");
+    ASSERT_GE(readings.size(), 3u);
+    const QStringList run = runLines().first().split('|');
+    ASSERT_EQ(run.size(), 3);
+    EXPECT_EQ(run[0], "deviation");
+    // At the first reading of this run.
+    EXPECT_EQ(QDateTime::fromString(run[2], Qt::ISODate).time(), readings[2].time);
+}
