@@ -3,6 +3,8 @@
 // folder that notes what it was told.
 #include "PseudoTerminal.h"
 #include "PyrometerFrame.h"
+#include "RecordLines.h"
+#include "ReferenceDataFileReader.h"
 #include "ReferenceRunFile.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
@@ -452,6 +454,26 @@ TEST_F(VezhaRecordAlarmTest,
     ASSERT_NE(firstBack, readings.end());
     EXPECT_EQ(QDateTime::fromString(back[2], Qt::ISODate).time(), firstBack->time);
     EXPECT_LE(first.secsTo(firstBack->time), 15);
+
+    // The session's files are what they are without a reference: the readings alone.
+    vezha::DateSeparatorRule rule;
+    rule.activate();
+    const vezha::TextFormats formats(vezha::LocaleFormats::fromSystem(), rule);
+    QFile grf(base + ".grf");
+    QFile txt(base + ".txt");
+    ASSERT_TRUE(grf.open(QIODevice::ReadOnly) && txt.open(QIODevice::ReadOnly));
+    const QByteArray dataBytes = grf.readAll();
+    const DataFileContent data =
+        ReferenceDataFileReader(formats).read(vezha::Cp1251TextFile::decode(dataBytes));
+    EXPECT_FALSE(data.error);
+    ASSERT_EQ(std::size_t(data.records.size()), readings.size());
+    EXPECT_EQ(dataBytes.count("\r\n"), 3 * data.records.size());
+    EXPECT_EQ(dataBytes.count('\n'), 3 * data.records.size());
+    const QStringList log = vezha::Cp1251TextFile::decode(txt.readAll());
+    QStringList expectedLog = log.mid(0, 3);
+    for (const DataRecord& r : data.records)
+        expectedLog << vezha::RecordLines::sampleLine(r.timeText, QString::number(r.value));
+    EXPECT_EQ(log, expectedLog);
 
     const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
     EXPECT_EQ(out.count("Відхилення від порівняння понад 20 °C: 1000 °C, за порівнянням 1100 °C"),
