@@ -10,6 +10,7 @@
 #include "Prompts.h"
 #include "ReadingLoop.h"
 #include "RecordingSession.h"
+#include "ReferenceOpening.h"
 #include "Resources.h"
 #include "StatusHint.h"
 #include "TextFormats.h"
@@ -352,6 +353,13 @@ void TForm1::setWindows(TForm4* form4, TForm5* form5, TForm6* form6) {
     form4_ = form4;
     form5_ = form5;
     form6_ = form6;
+    // "Прибрати порівняння" only while there is one to remove.
+    if (auto* remove = findChild<QAction*>(QStringLiteral("N_uncompare")); remove && form6) {
+        const vezha::ReferenceOpening& comparison = form6->comparison();
+        remove->setEnabled(comparison.run() != nullptr);
+        connect(&comparison, &vezha::ReferenceOpening::changed, remove,
+                [remove, &comparison] { remove->setEnabled(comparison.run() != nullptr); });
+    }
 }
 
 QString TForm1::portName() const {

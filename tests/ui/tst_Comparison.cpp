@@ -4,8 +4,8 @@
 #include "AppRig.h"
 #include "ChartReadout.h"
 #include "DateTimeNumber.h"
-#include "ReadingsPlot.h"
 #include "Readings.h"
+#include "ReadingsPlot.h"
 #include "ReferenceCurve.h"
 #include "ReferenceOpening.h"
 #include "ReferenceRunFile.h"
@@ -67,6 +67,8 @@ void TestComparison::theReferenceLiesOnTheSessionsStartAndTheReadoutGivesTheDiff
         reference, kReferenceStart, 600, [](int second) { return 1000 + second; }, 20));
     const QString graphTitle = form6.windowTitle();
 
+    QAction* remove = form1.findChild<QAction*>(QStringLiteral("N_uncompare"));
+    QVERIFY(!remove->isEnabled()); // nothing to remove yet
     graphPrompts.openAnswers.enqueue(reference);
     form1.findChild<QAction*>(QStringLiteral("N_compare"))->trigger();
     QCOMPARE(graphPrompts.asked, QStringList{"open"});
@@ -95,8 +97,8 @@ void TestComparison::theReferenceLiesOnTheSessionsStartAndTheReadoutGivesTheDiff
         readout.showAt(pixelOf(chart, xAt(p.second), 1020));
         QVERIFY(readout.isShown());
         // Signed as the regional settings sign numbers.
-        QCOMPARE(readout.text(), QString::fromUtf8(p.text).replace(
-                                     QStringLiteral("%1"), QLocale().negativeSign() + "5"));
+        QCOMPARE(readout.text(), QString::fromUtf8(p.text).replace(QStringLiteral("%1"),
+                                                                   QLocale().negativeSign() + "5"));
     }
     // The largest in view, with its time; zoomed onto the first half minute, the one there.
     StatisticsLine& line = *form6.Label_stats;
@@ -111,13 +113,14 @@ void TestComparison::theReferenceLiesOnTheSessionsStartAndTheReadoutGivesTheDiff
     // A reading recorded goes into the figures as it comes.
     chart.showDefaultView();
     rig.app->readings().append(
-        vezha::Readings::make(kSessionStart.date(), kSessionStart.time().addSecs(60), 1072,
-                              false));
+        vezha::Readings::make(kSessionStart.date(), kSessionStart.time().addSecs(60), 1072, false));
     QTRY_VERIFY2(line.text().contains(QStringLiteral("найбільше відхилення +12 °C (10:21:30)")),
                  qPrintable(line.text()));
 
     // Removed: the readout and the line as they were, the window's title untouched.
-    form1.findChild<QAction*>(QStringLiteral("N_uncompare"))->trigger();
+    QVERIFY(remove->isEnabled());
+    remove->trigger();
+    QVERIFY(!remove->isEnabled());
     QVERIFY(!curve.run());
     QVERIFY(!curve.plot());
     readout.showAt(pixelOf(chart, xAt(10), 1020));

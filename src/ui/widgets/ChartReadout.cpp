@@ -106,6 +106,7 @@ QString ChartReadout::textOf(std::size_t index) const {
     const QString text =
         QStringLiteral("%1 %2\n%3 °C")
             .arg(formats_.dateText(at.date()), formats_.timeText(at.time()), value);
+    // 65535, nothing in the pyrometer's sight, is no temperature to compare.
     const std::optional<double> reference =
         reference_ && p.value != 65535 ? reference_->valueAt(p.x()) : std::nullopt;
     if (!reference)

@@ -104,7 +104,7 @@ void StatisticsLine::updateDeviation(double low, double high) {
         deviation_ = vezha::ReferenceDeviation::of(series_, *reference_->run(), *origin, low, high);
 }
 
-QString StatisticsLine::deviationText() const {
+QString StatisticsLine::deviationText(bool withDate) const {
     if (!deviation_)
         return {};
     if (deviation_->compared == 0)
@@ -116,7 +116,7 @@ QString StatisticsLine::deviationText() const {
                                             : locale.toString(std::abs(d), 'f', 1);
     const QString sign = d > 0 ? locale.positiveSign() : d < 0 ? locale.negativeSign() : QString();
     return QStringLiteral("   найбільше відхилення %1%2 °C (%3)")
-        .arg(sign, size, momentText(deviation_->largestX, false));
+        .arg(sign, size, momentText(deviation_->largestX, withDate));
 }
 
 void StatisticsLine::updateLiveRate() {
@@ -147,7 +147,7 @@ QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
     const QString outOfRange =
         s.outOfRange == 0 ? QString() : QStringLiteral("   поза діапазоном: %1").arg(s.outOfRange);
     if (s.temperatures() == 0)
-        return count + outOfRange + live + deviationText();
+        return count + outOfRange + live + deviationText(false);
     const auto degrees = [&](double value) {
         return value == std::trunc(value) ? QString::number(qint64(value))
                                           : locale.toString(value, 'f', 1);
@@ -165,6 +165,6 @@ QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
                  momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate) +
         live; // beside the view's rate
     // Outages only when there are any: a run without them reads as it always did.
-    return figures + deviationText() + outOfRange +
+    return figures + deviationText(withDate) + outOfRange +
            (s.gaps == 0 ? QString() : QStringLiteral("   розривів: %1").arg(s.gaps));
 }

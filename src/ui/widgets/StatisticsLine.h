@@ -50,7 +50,7 @@ private:
     QString momentText(double x, bool withDate) const;
     void updateLiveRate();
     void updateDeviation(double low, double high);
-    QString deviationText() const;
+    QString deviationText(bool withDate) const; // with the date as the line's other times
 
     SeriesChart* chart_;
     const vezha::GraphSeries& series_;
