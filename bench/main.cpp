@@ -17,6 +17,7 @@
 #include "DisplayList.h"
 #include "GraphSeries.h"
 #include "RecordingSession.h"
+#include "ReferenceCurve.h"
 #include "SeriesChart.h"
 #include "StatisticsLine.h"
 #include "TextFormats.h"
@@ -140,6 +141,19 @@ int openTenMillionMode(const QString& dataFile) {
         QCPRange(whole.lower * std::pow(ratio, 0.45), whole.lower * std::pow(ratio, 0.55)),
         chart->yAxis->range());
     figure("replot_10m_zoomed_ms", replotMs(chart), "ms");
+
+    // The same file again as the reference run behind the readings ("Порівняти з..."): ten
+    // million readings on each curve, in the default view.
+    // Hook: once the graph shows notes, add 1,000 of them here before measuring, so that this
+    // figure is of the readings, the reference and the notes drawn together.
+    chart->showDefaultView();
+    w.form6->compareWithFile(dataFile);
+    while (!w.form6->referenceCurve()->run() && w.errors() == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
+    if (!w.form6->referenceCurve()->origin() || w.errors() > 0)
+        std::fprintf(stderr, "the reference run did not open\n");
+    figure("replot_10m_reference_ms", replotMs(chart), "ms");
     return 0;
 }
 

@@ -119,12 +119,15 @@ QString OutputCommandLine::read(const QCommandLineParser& parser, RecordOptions&
     }
     if (!limits.problem().isEmpty())
         return limits.problem();
-    if (parser.isSet(hysteresis_) && !limits.any())
-        return QStringLiteral("--hysteresis має сенс лише з --high або --low");
-    // The program hears every alarm: the rate's (vezha-record's --max-rate) and the spells' too.
-    if (parser.isSet(onAlarm_) && !limits.anyAlarm())
+    // The hysteresis is of the limits and of the deviation from a reference run (vezha-record's
+    // --max-deviation).
+    if (parser.isSet(hysteresis_) && !limits.any() && !options.maxDeviation)
+        return QStringLiteral("--hysteresis має сенс лише з --high, --low або --max-deviation");
+    // The program hears every alarm: the rate's (vezha-record's --max-rate), the spells' and the
+    // deviation's too.
+    if (parser.isSet(onAlarm_) && !limits.anyAlarm() && !options.maxDeviation)
         return QStringLiteral("--on-alarm має сенс лише з --high, --low, --max-rate, "
-                              "--alarm-silent або --alarm-no-target");
+                              "--alarm-silent, --alarm-no-target або --max-deviation");
     if (parser.isSet(onAlarm_)) {
         options.onAlarm = parser.value(onAlarm_);
         if (options.onAlarm.isEmpty())

@@ -34,6 +34,7 @@ QString RecordCommandLine::usage() {
         "                           [--high N] [--low N] [--max-rate N [--rate-window "
         "ТРИВАЛІСТЬ]]\n"
         "                           [--alarm-silent N] [--alarm-no-target N]\n"
+        "                           [--reference ФАЙЛ --max-deviation N]\n"
         "                           [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
         "Докладніше: vezha-record --help\n");
 }
@@ -46,6 +47,7 @@ QString RecordCommandLine::help() {
         "                           [--high N] [--low N] [--max-rate N [--rate-window "
         "ТРИВАЛІСТЬ]]\n"
         "                           [--alarm-silent N] [--alarm-no-target N]\n"
+        "                           [--reference ФАЙЛ --max-deviation N]\n"
         "                           [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
         "\n"
         "Записує покази пірометра без вікна, у ті самі файли, що й Вежа для сесії з цією\n"
@@ -79,10 +81,16 @@ QString RecordCommandLine::help() {
         "                        N секунд\n"
         "  --alarm-no-target N   тривога, коли в полі зору пірометра нічого немає (65535)\n"
         "                        довше N секунд\n"
+        "  --reference ФАЙЛ      файл даних .grf доброго запуску того самого процесу для\n"
+        "                        порівняння: його перший показ припадає на перший показ сесії\n"
+        "  --max-deviation N     найбільше відхилення від порівняння, °C: тривога, коли\n"
+        "                        записаний показ відходить далі від значення порівняння\n"
+        "                        за стільки ж часу від початку (пряма між його показами);\n"
+        "                        після кінця порівняння тривоги відхилення немає\n"
         "  --on-alarm ПРОГРАМА   запускати цю програму (без оболонки й аргументів) за кожної\n"
         "                        зміни тривоги; вона отримує VEZHA_ALARM (high, low, rate,\n"
-        "                        silent, no-target, normal), VEZHA_VALUE, VEZHA_TIME і\n"
-        "                        VEZHA_SESSION у середовищі\n"
+        "                        silent, no-target, deviation, normal), VEZHA_VALUE,\n"
+        "                        VEZHA_TIME і VEZHA_SESSION у середовищі\n"
         "  --help                показати цей текст\n"
         "  --version             показати версію\n"
         "\n"
@@ -117,10 +125,12 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
     const QCommandLineOption maxRate(QStringLiteral("max-rate"), {}, QStringLiteral("n"));
     const QCommandLineOption rateWindow(QStringLiteral("rate-window"), {},
                                         QStringLiteral("duration"));
+    const QCommandLineOption reference(QStringLiteral("reference"), {}, QStringLiteral("file"));
+    const QCommandLineOption maxDeviation(QStringLiteral("max-deviation"), {}, QStringLiteral("n"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption showVersion(QStringLiteral("version"));
     parser.addOptions({port, device, interval, continuing, overwrite, count, running, maxRate,
-                       rateWindow, help, showVersion});
+                       rateWindow, reference, maxDeviation, help, showVersion});
     const OutputCommandLine outputs;
     outputs.addTo(parser);
 
@@ -132,8 +142,8 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
         return {std::nullopt, QStringLiteral("vezha-record ") + version + QLatin1Char('\n'), 0};
 
     RecordOptions options;
-    for (const QCommandLineOption* once :
-         {&port, &device, &interval, &count, &running, &maxRate, &rateWindow}) {
+    for (const QCommandLineOption* once : {&port, &device, &interval, &count, &running, &maxRate,
+                                           &rateWindow, &reference, &maxDeviation}) {
         if (parser.values(*once).size() > 1)
             return mistake(QStringLiteral("--%1 задано більше одного разу").arg(once->names()[0]));
     }
@@ -201,6 +211,21 @@ RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments
                                           "наприклад 30s, 1m, 5m")
                                .arg(parser.value(rateWindow)));
         options.alarmLimits.rateWindow = *value;
+    }
+
+    if (parser.isSet(reference) != parser.isSet(maxDeviation))
+        return mistake(QStringLiteral("--reference і --max-deviation задають лише разом"));
+    if (parser.isSet(reference)) {
+        options.referenceFile = parser.value(reference);
+        if (options.referenceFile.isEmpty())
+            return mistake(QStringLiteral("--reference потребує файлу даних"));
+        bool ok = false;
+        const int n = parser.value(maxDeviation).toInt(&ok);
+        if (!ok || n < 1 || n > 65535)
+            return mistake(
+                QStringLiteral("--max-deviation потребує цілого числа °C від 1 до 65535, а не «%1»")
+                    .arg(parser.value(maxDeviation)));
+        options.maxDeviation = n;
     }
 
     if (const QString why = outputs.read(parser, options); !why.isEmpty())

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ChartReadout.h"
 #include "GraphMarksPictures.h"
+#include "ReferencePictures.h"
 #include "SeriesChart.h"
 #include "StatisticsLine.h"
 #include "Unit1.h"
@@ -56,6 +57,7 @@ void ScreenshotTour::start(Application& app) {
         form6.grab().save(folder_ + QStringLiteral("/graph-zoomed.png"));
         form6.Chart1->showDefaultView();
         GraphMarksPictures::take(app, prompts_, session_.path(), folder_);
+        ReferencePictures::take(app, prompts_, session_.path(), folder_);
         app.form4().grab().save(folder_ + QStringLiteral("/about-program.png"));
         app.form5().grab().save(folder_ + QStringLiteral("/about-us.png"));
         QCoreApplication::exit(0);

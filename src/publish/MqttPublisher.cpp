@@ -80,6 +80,8 @@ QByteArray alarmKeyword(ReadingPublisher::AlarmState state) {
         return "silent";
     case ReadingPublisher::AlarmState::NoTarget:
         return "no-target";
+    case ReadingPublisher::AlarmState::Deviation:
+        return "deviation";
     case ReadingPublisher::AlarmState::Normal:
         break;
     }

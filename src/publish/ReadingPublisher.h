@@ -15,7 +15,7 @@ class ReadingPublisher : public QObject {
     Q_OBJECT
 public:
     enum class PyrometerState { Online, NoData, ConnectionLost };
-    enum class AlarmState { Normal, High, Low, Rate, Silent, NoTarget };
+    enum class AlarmState { Normal, High, Low, Rate, Silent, NoTarget, Deviation };
 
     using QObject::QObject;
 

@@ -9,12 +9,13 @@ namespace vezha {
 
 class Clock;
 
-enum class AlarmState { Normal, High, Low, Rate, Silent, NoTarget };
+enum class AlarmState { Normal, High, Low, Rate, Silent, NoTarget, Deviation };
 
 // The alarms that go on side by side, each raised and cleared on its own: the temperature beyond
 // a limit (High or Low), the rate of change (Rate), the pyrometer silent or its port lost
-// (Silent), nothing in the pyrometer's sight (NoTarget). `count` is how many there are.
-enum class AlarmKind { Temperature, Rate, Silent, NoTarget, count };
+// (Silent), nothing in the pyrometer's sight (NoTarget), the reading too far off a reference run
+// (Deviation, judged by the recorder alone). `count` is how many there are.
+enum class AlarmKind { Temperature, Rate, Silent, NoTarget, Deviation, count };
 
 // A change of one alarm's state: what it is now, the value that brought it (for Silent, the last
 // value read), the limit crossed (for High and Low; the greatest rate for Rate; the seconds
@@ -27,6 +28,9 @@ struct AlarmChange {
     QDateTime time;
     AlarmKind kind = AlarmKind::Temperature;
     double rate = 0; // °C a minute
+    // For the deviation's alarm (DeviationMonitor), the reference's temperature then; none on a
+    // change back to normal because the reference has ended.
+    std::optional<double> reference;
     // What a program told of changes hears: the alarm still in force once this one ended (the
     // temperature's beyond its limit while the rate's ends, say); `state` when unset.
     std::optional<AlarmState> heard;

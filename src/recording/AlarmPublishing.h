@@ -27,6 +27,9 @@ inline void publishAlarm(ReadingPublisher& publisher, const AlarmChange& change)
     case AlarmState::NoTarget:
         state = Published::NoTarget;
         break;
+    case AlarmState::Deviation:
+        state = Published::Deviation;
+        break;
     case AlarmState::Normal:
         break;
     }

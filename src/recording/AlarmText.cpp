@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace vezha::AlarmText {
 
 namespace {
@@ -24,6 +26,32 @@ QString tooFast(const AlarmChange& change) {
     return QStringLiteral("Швидкість зміни понад %1 °C/хв").arg(change.limit);
 }
 
+QString degreesText(double value) {
+    value = std::round(value * 10) / 10; // a tenth of a degree
+    if (value == std::trunc(value))
+        return QString::number(qint64(value));
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 1);
+}
+
+QString tooFar(const AlarmChange& change) {
+    return QStringLiteral("Відхилення від порівняння понад %1 °C").arg(change.limit);
+}
+
+QString deviationJournal(const AlarmChange& change) {
+    if (change.state != AlarmState::Normal)
+        return tooFar(change) + QStringLiteral(": %1 °C, за порівнянням %2 °C")
+                                    .arg(change.value)
+                                    .arg(degreesText(change.reference.value_or(0)));
+    if (!change.reference)
+        return QStringLiteral("Порівняння скінчилося, відхилення більше не стежиться: %1 °C")
+            .arg(change.value);
+    return QStringLiteral("Відхилення від порівняння знову в межах: %1 °C, за порівнянням %2 °C")
+        .arg(change.value)
+        .arg(degreesText(*change.reference));
+}
+
 QString silent(const AlarmChange& change) {
     return QStringLiteral("Пірометр мовчить понад %1 с").arg(change.limit);
 }
@@ -40,6 +68,8 @@ QString raised(const AlarmChange& change) {
         return silent(change);
     case AlarmKind::NoTarget:
         return nothingInSight(change);
+    case AlarmKind::Deviation:
+        return tooFar(change);
     case AlarmKind::Temperature:
     case AlarmKind::count:
         break;
@@ -56,6 +86,8 @@ QString status(const AlarmChange& change, const QString& timeText) {
 }
 
 QString journal(const AlarmChange& change) {
+    if (change.kind == AlarmKind::Deviation)
+        return deviationJournal(change);
     const bool normal = change.state == AlarmState::Normal;
     if (change.kind == AlarmKind::Silent)
         return normal ? QStringLiteral("Пірометр знову надсилає покази: %1").arg(change.value)
@@ -87,6 +119,8 @@ QString keyword(const AlarmChange& change) {
         return QStringLiteral("silent");
     case AlarmState::NoTarget:
         return QStringLiteral("no-target");
+    case AlarmState::Deviation:
+        return QStringLiteral("deviation");
     case AlarmState::Normal:
         break;
     }

@@ -17,10 +17,12 @@ QString status(const AlarmChange& change, const QString& timeText);
 // "Температура знову в межах: 1000 °C", "Швидкість зміни понад 20 °C/хв: 25,3 °C/хв, 1040 °C",
 // "Швидкість зміни знову в межах: 12,0 °C/хв", "Пірометр мовчить понад 30 с, останній показ:
 // 1000", "Пірометр знову надсилає покази: 1000", "Нічого в полі зору понад 30 с",
-// "Пірометр знову бачить температуру: 1000 °C".
+// "Пірометр знову бачить температуру: 1000 °C", "Відхилення від порівняння понад 20 °C: 1040 °C,
+// за порівнянням 1012,5 °C", "Відхилення від порівняння знову в межах: 1015 °C, за порівнянням
+// 1012 °C", "Порівняння скінчилося, відхилення більше не стежиться: 1015 °C".
 QString journal(const AlarmChange& change);
-// "high", "low", "rate", "silent", "no-target", "normal": for programs run at a change, the alarm
-// in force after it.
+// "high", "low", "rate", "silent", "no-target", "deviation", "normal": for programs run at a
+// change, the alarm in force after it.
 QString keyword(const AlarmChange& change);
 } // namespace AlarmText
 

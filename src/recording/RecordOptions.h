@@ -29,6 +29,10 @@ struct RecordOptions {
     // alarm (--on-alarm); no sound without a window.
     AlarmLimits alarmLimits = quiet();
     QString onAlarm;
+    // A reference run (--reference, a data file) and how far the readings may stray from it
+    // (--max-deviation, °C) before an alarm: both or neither.
+    QString referenceFile;
+    std::optional<int> maxDeviation;
 
     static AlarmLimits quiet() {
         AlarmLimits limits;

@@ -6,12 +6,16 @@
 #include "AlarmWatch.h"
 #include "Clock.h"
 #include "ComPortNames.h"
+#include "DeviationMonitor.h"
+#include "DurationText.h"
 #include "PortErrorText.h"
 #include "ReadingLoop.h"
 #include "ReadingPublisher.h"
 #include "ReadingStatusText.h"
 #include "RecordOptions.h"
 #include "RecordingSession.h"
+#include "ReferenceFile.h"
+#include "ReferenceRun.h"
 #include "SerialDevice.h"
 #include "SessionFileNames.h"
 #include "SessionFiles.h"
@@ -98,6 +102,9 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                                        .arg(QDir::toNativeSeparators(options.onAlarm), why)};
     }
 
+    if (auto failure = loadReference())
+        return failure;
+
     const QString devicePath = options.device.isEmpty()
                                    ? ComPortNames::devicePath(options.port, p_.environment)
                                    : options.device;
@@ -116,6 +123,13 @@ std::optional<Recorder::StartFailure> Recorder::start() {
         if (step_->files().shapeRefused())
             return StartFailure{2, QStringLiteral("vezha-record: ") + step_->files().refusalText()};
         return StartFailure{1, failure->message()};
+    }
+
+    if (deviation_ && options.existing == RecordOptions::Existing::Continue) {
+        // A session continued is compared from its own first reading, not from this run's.
+        if (const auto first =
+                ReferenceFile::firstReading(SessionFileNames::data(base), step_->files().formats()))
+            deviation_->setStart(*first);
     }
 
     started_ = p_.clock.steadyNow();
@@ -144,6 +158,17 @@ std::optional<Recorder::StartFailure> Recorder::start() {
                          QFileInfo(SessionFileNames::log(base)).absoluteFilePath()),
                      QDir::toNativeSeparators(
                          QFileInfo(SessionFileNames::data(base)).absoluteFilePath())));
+    if (deviation_) {
+        const ReferenceRun& run = deviation_->reference();
+        const auto span = std::chrono::seconds(qRound64((run.lastX() - run.firstX()) * 86400));
+        message(
+            QStringLiteral("Порівняння з «%1»: показів %2 за %3; тривога, коли відхилення "
+                           "понад %4 °C")
+                .arg(QDir::toNativeSeparators(QFileInfo(options.referenceFile).absoluteFilePath()))
+                .arg(run.count())
+                .arg(DurationText::clock(span))
+                .arg(*options.maxDeviation));
+    }
     const SessionFiles& files = step_->files();
     for (const QString& note : files.notes())
         message(note);
@@ -179,7 +204,41 @@ void Recorder::valueRead(const ReadingSample& sample) {
         p_.publisher->current(sample.wall, sample.value);
 }
 
-void Recorder::alarmChanged(const AlarmChange& change) {
+std::optional<Recorder::StartFailure> Recorder::loadReference() {
+    const RecordOptions& options = p_.options;
+    if (options.referenceFile.isEmpty() || !options.maxDeviation)
+        return std::nullopt;
+    ReferenceFile::Loaded loaded = ReferenceFile::load(options.referenceFile, p_.formats);
+    if (!loaded.run)
+        return StartFailure{2, QStringLiteral("vezha-record: --reference: ") + loaded.error +
+                                   QStringLiteral("\nНічого не змінено.")};
+    deviation_ = std::make_unique<DeviationMonitor>(
+        p_.clock, std::move(loaded.run), *options.maxDeviation, options.alarmLimits.hysteresis);
+    connect(step_.get(), &SessionRecorder::recorded, this, &Recorder::judgeDeviation);
+    return std::nullopt;
+}
+
+void Recorder::judgeDeviation(const ReadingSample& sample) {
+    // With the time the files hold, whole seconds: the session's start is the one they show.
+    const QDateTime time = sample.wall.addMSecs(-sample.wall.time().msec());
+    const bool ended = deviation_->pastTheEnd();
+    std::optional<AlarmChange> change = deviation_->reading(sample.value, time);
+    if (change)
+        alarmChanged(*change);
+    if (!ended && deviation_->pastTheEnd() && !change)
+        message(QStringLiteral("Порівняння скінчилося: далі відхилення не стежиться"));
+}
+
+void Recorder::alarmChanged(AlarmChange change) {
+    // The end of one kind while another lasts: a program told of changes hears the one in force.
+    if (change.state == AlarmState::Normal && !change.heard) {
+        if (change.kind == AlarmKind::Deviation) {
+            if (const auto inForce = alarms_->latest())
+                change.heard = inForce->state;
+        } else if (deviation_ && deviation_->active()) {
+            change.heard = AlarmState::Deviation;
+        }
+    }
     message(AlarmText::journal(change));
     if (p_.publisher)
         publishAlarm(*p_.publisher, change);

@@ -16,6 +16,7 @@ namespace vezha {
 class AlarmProgram;
 class AlarmWatch;
 class Clock;
+class DeviationMonitor;
 struct AlarmChange;
 class ReadingPublisher;
 class ReadingLoop;
@@ -77,7 +78,9 @@ private:
     void publishState();
     void refreshStatus();
     void message(const QString& text);
-    void alarmChanged(const AlarmChange& change);
+    void alarmChanged(AlarmChange change);
+    void judgeDeviation(const ReadingSample& sample);
+    std::optional<StartFailure> loadReference();
     QString timeStamp() const;
 
     Parts p_;
@@ -87,7 +90,8 @@ private:
     std::unique_ptr<ReadingLoop> loop_;
     std::unique_ptr<SessionRecorder> step_;
     std::unique_ptr<AlarmWatch> alarms_;
-    std::unique_ptr<AlarmProgram> alarmProgram_; // with --on-alarm
+    std::unique_ptr<AlarmProgram> alarmProgram_;  // with --on-alarm
+    std::unique_ptr<DeviationMonitor> deviation_; // with --reference
     QTimer statusTimer_;
     std::chrono::steady_clock::time_point started_;
     RecorderStatus::State state_ = RecorderStatus::State::Reading;

@@ -10,6 +10,7 @@
 #include "Prompts.h"
 #include "ReadingLoop.h"
 #include "RecordingSession.h"
+#include "ReferenceOpening.h"
 #include "Resources.h"
 #include "StatusHint.h"
 #include "TextFormats.h"
@@ -273,6 +274,10 @@ void TForm1::createMenu() {
     forward(item(graph, "N11", QStringLiteral("Експорт у CSV...")), &TForm6::exportCsv);
     forward(item(graph, "N12", QStringLiteral("Зберегти зображення...")), &TForm6::saveImage);
     forward(item(graph, "N13", QStringLiteral("Друк...")), &TForm6::printChart);
+    graph->addSeparator();
+    forward(item(graph, "N_compare", QStringLiteral("Порівняти з...")), &TForm6::compareWith);
+    forward(item(graph, "N_uncompare", QStringLiteral("Прибрати порівняння")),
+            &TForm6::removeComparison);
 
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Довідка"));
     N5 = item(help, "N5", QStringLiteral("Довідка з користування"));
@@ -358,6 +363,13 @@ void TForm1::setWindows(TForm4* form4, TForm5* form5, TForm6* form6) {
     form4_ = form4;
     form5_ = form5;
     form6_ = form6;
+    // "Прибрати порівняння" only while there is one to remove.
+    if (auto* remove = findChild<QAction*>(QStringLiteral("N_uncompare")); remove && form6) {
+        const vezha::ReferenceOpening& comparison = form6->comparison();
+        remove->setEnabled(comparison.run() != nullptr);
+        connect(&comparison, &vezha::ReferenceOpening::changed, remove,
+                [remove, &comparison] { remove->setEnabled(comparison.run() != nullptr); });
+    }
 }
 
 QString TForm1::portName() const {

@@ -11,6 +11,8 @@
 #include "GraphSeries.h"
 #include "LimitLines.h"
 #include "Prompts.h"
+#include "ReferenceCurve.h"
+#include "ReferenceOpening.h"
 #include "Resources.h"
 #include "SeriesChart.h"
 #include "StatisticsLine.h"
@@ -65,6 +67,12 @@ TForm6::TForm6(const vezha::GraphSeries& series, const vezha::TextFormats& forma
     Label_stats = new StatisticsLine(Chart1, series, formats, TabSheet_graf);
     Label_stats->setObjectName(QStringLiteral("Label_stats"));
     Label_stats->setFont(Resources::sansFont(10));
+    referenceCurve_ = new ReferenceCurve(Chart1, series);
+    readout_->setReference(referenceCurve_);
+    Label_stats->setReference(referenceCurve_);
+    comparison_ = std::make_unique<vezha::ReferenceOpening>(formats, *prompts_);
+    connect(comparison_.get(), &vezha::ReferenceOpening::changed, this,
+            [this] { referenceCurve_->set(comparison_->run()); });
     auto* sheetLayout = new QVBoxLayout(TabSheet_graf);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->setSpacing(0);
@@ -154,6 +162,19 @@ void TForm6::showAlarmLimits(const vezha::AlarmLimits& limits) {
 
 void TForm6::setPrompts(vezha::Prompts* prompts) {
     prompts_ = prompts ? prompts : ownPrompts_.get();
+    comparison_->setPrompts(*prompts_);
+}
+
+void TForm6::compareWith() {
+    comparison_->choose();
+}
+
+void TForm6::compareWithFile(const QString& fileName) {
+    comparison_->open(fileName);
+}
+
+void TForm6::removeComparison() {
+    comparison_->remove();
 }
 
 void TForm6::setSessionName(const QString& baseName) {

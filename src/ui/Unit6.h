@@ -12,6 +12,7 @@ class QTabWidget;
 class ChartNavigator;
 class ChartReadout;
 class LimitLines;
+class ReferenceCurve;
 class SeriesChart;
 class StatisticsLine;
 
@@ -20,6 +21,7 @@ struct AlarmLimits;
 class Clock;
 class GraphSeries;
 class Prompts;
+class ReferenceOpening;
 class TextFormats;
 struct FileError;
 } // namespace vezha
@@ -55,6 +57,14 @@ public:
     void exportCsv();  // "Експорт у CSV..."
     void saveImage();  // "Зберегти зображення..."
     void printChart(); // "Друк..."
+
+    // "Порівняти з...": another data file as a reference run behind the readings, its first
+    // reading on theirs; "Прибрати порівняння" removes it.
+    void compareWith();
+    void compareWithFile(const QString& fileName); // without the dialog; read in the background
+    void removeComparison();
+    vezha::ReferenceOpening& comparison() const { return *comparison_; }
+    ReferenceCurve* referenceCurve() const { return referenceCurve_; }
 
     // The same without the dialogs; false on failure (already reported).
     // Every point in the default view, the visible time range when zoomed.
@@ -104,5 +114,7 @@ private:
     ChartNavigator* navigator_ = nullptr;
     ChartReadout* readout_ = nullptr;
     std::unique_ptr<LimitLines> limitLines_;
+    std::unique_ptr<vezha::ReferenceOpening> comparison_;
+    ReferenceCurve* referenceCurve_ = nullptr;
     QString sessionName_;
 };

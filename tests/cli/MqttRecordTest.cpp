@@ -4,6 +4,7 @@
 #include "OutboxState.h"
 #include "PyrometerSimulator.h"
 #include "QtPrinters.h"
+#include "ReferenceRunFile.h"
 #include "WaitUntil.h"
 
 #include <QDir>
@@ -231,6 +232,28 @@ TEST_F(MqttRecordTest, everyKindOfAlarmIsPublishedAsItIsRaisedAndCleared) {
     EXPECT_TRUE(late.on("alarm").first().retained);
     EXPECT_EQ(alarmStates(late), QStringList{"normal"});
     EXPECT_EQ(stopWith(SIGTERM), 0);
+}
+
+// A reading too far from the reference run goes out as the other alarms do.
+TEST_F(MqttRecordTest, aDeviationFromTheReferenceIsPublishedAsAnAlarm) {
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.start()) << broker.errorText().toStdString();
+    PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "1000"});
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText();
+    const QString reference = dir.file("good run.grf");
+    ASSERT_TRUE(writeReferenceRun(reference, QDateTime(QDate(2026, 11, 2), QTime(8, 0)), 600,
+                                  [](int) { return 1100; }));
+    start({"--device", sim.devicePath(), "--mqtt", url(broker), "--reference", reference,
+           "--max-deviation", "20", base});
+    MqttSubscriber subscriber(broker.port(), topic, "test-deviation");
+    ASSERT_TRUE(subscriber.waitFor([](const MqttSubscriber& s) {
+        return !s.on("alarm").isEmpty();
+    })) << output().toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(subscriber.on("alarm").first().payload).object();
+    EXPECT_EQ(o.value("state").toString(), "deviation");
+    EXPECT_EQ(o.value("value").toInt(), 1000);
+    EXPECT_EQ(stopWith(SIGTERM), 0);
+    EXPECT_TRUE(output().contains("Відхилення від порівняння понад 20 °C"));
 }
 
 struct BadCa {

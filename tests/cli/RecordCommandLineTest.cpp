@@ -100,6 +100,14 @@ TEST(RecordCommandLine, readsTheAlarmLimitsAndTheProgramToRun) {
     EXPECT_EQ(outcome.options->alarmLimits.silentAfter, std::chrono::seconds(30));
     EXPECT_EQ(outcome.options->alarmLimits.noTargetAfter, std::chrono::seconds(120));
     EXPECT_FALSE(parse({"a"}).options->alarmLimits.silentAfter);
+
+    // So is the deviation from a reference run, with the limits' hysteresis.
+    outcome = parse({"--reference", "good.grf", "--max-deviation", "20", "--hysteresis", "3",
+                     "--on-alarm", "/bin/true", "a"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    EXPECT_EQ(outcome.options->referenceFile, "good.grf");
+    EXPECT_EQ(outcome.options->maxDeviation, 20);
+    EXPECT_EQ(outcome.options->alarmLimits.hysteresis, 3);
 }
 
 TEST(RecordCommandLine, helpAndVersionExitZeroWithTheirText) {
@@ -176,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"rateWindowWithoutMaxRate", {"--rate-window", "1m", "a"}, "лише з --max-rate"},
         Mistake{"rateWindowTooShort", {"--max-rate", "5", "--rate-window", "9s", "a"}, "«9s»"},
         Mistake{"rateWindowTooLong", {"--max-rate", "5", "--rate-window", "11m", "a"}, "«11m»"},
+        Mistake{"referenceWithoutMaxDeviation", {"--reference", "good.grf", "a"}, "лише разом"},
+        Mistake{"maxDeviationWithoutReference", {"--max-deviation", "20", "a"}, "лише разом"},
+        Mistake{
+            "maxDeviationZero", {"--reference", "good.grf", "--max-deviation", "0", "a"}, "«0»"},
         // Names that name no file would write hidden ".txt" and ".grf" where none was meant.
         Mistake{"baseNameTheRoot", {"/"}, "це тека"},
         Mistake{"baseNameAFolder", {"logs/"}, "«logs/» — це тека"},

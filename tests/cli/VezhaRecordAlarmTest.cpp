@@ -2,6 +2,11 @@
 // plays the pyrometer, and the program given with --on-alarm is a real script in a temporary
 // folder that notes what it was told.
 #include "FrameWriter.h"
+#include "PseudoTerminal.h"
+#include "PyrometerFrame.h"
+#include "RecordLines.h"
+#include "ReferenceDataFileReader.h"
+#include "ReferenceRunFile.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 
@@ -398,4 +403,140 @@ TEST_F(VezhaRecordAlarmTest, maxRateRunsTheProgramAtTheReadingThatCrossesIt) {
     const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
     EXPECT_EQ(out.count("Швидкість зміни понад 60 °C/хв"), 1) << out.toStdString();
     EXPECT_EQ(out.count("Швидкість зміни знову в межах"), 1) << out.toStdString();
+}
+
+// A good run that held at 1000 °C for five seconds and then at 1100 °C until 15 s, against
+// readings of 1000 °C and --max-deviation 20: the program runs at the reading six seconds after
+// the session's first ("deviation"), then at the first reading back at the reference ("normal");
+// past the reference's end nothing more is judged, whatever the readings.
+TEST_F(VezhaRecordAlarmTest,
+       maxDeviationRunsTheProgramAtTheReadingsThatLeaveAndRejoinTheReference) {
+    ASSERT_TRUE(writer.isValid());
+    const QString reference = dir.file("good run.grf");
+    ASSERT_TRUE(writeReferenceRun(reference, QDateTime(QDate(2026, 11, 2), QTime(8, 0)), 15,
+                                  [](int second) { return second <= 5 ? 1000 : 1100; }));
+    const QString program = script(
+        "alarm.sh", "echo \"$VEZHA_ALARM|$VEZHA_VALUE|$VEZHA_TIME\" >> '" + runs.toUtf8() + "'");
+    recorder.start(VEZHA_RECORD_PATH, {"--device", writer.device(), "--reference", reference,
+                                       "--max-deviation", "20", "--on-alarm", program, base});
+    ASSERT_TRUE(recorder.waitForStarted(10'000));
+    ASSERT_TRUE(waitUntil([&] { return runLines().size() >= 1; }))
+        << recorder.readAllStandardError().toStdString();
+    writer.value = 1100;
+    ASSERT_TRUE(waitUntil([&] { return runLines().size() >= 2; }))
+        << runLines().join('\n').toStdString();
+    // Past the reference's end (15 s after the first reading), far from where it ended.
+    ASSERT_TRUE(waitUntil([&] { return recordedReadings(base + ".grf").size() >= 18; }));
+    writer.value = 1000;
+    const std::size_t before = recordedReadings(base + ".grf").size();
+    ASSERT_TRUE(waitUntil([&] { return recordedReadings(base + ".grf").size() >= before + 3; }));
+    EXPECT_EQ(stop(), 0);
+
+    const QStringList lines = runLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    const std::vector<Recorded> readings = recordedReadings(base + ".grf");
+    ASSERT_FALSE(readings.empty());
+    const QTime first = readings.front().time;
+    const QStringList left = lines[0].split('|');
+    const QStringList back = lines[1].split('|');
+    ASSERT_EQ(left.size(), 3);
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_EQ(left[0], "deviation");
+    EXPECT_EQ(left[1], "1000");
+    EXPECT_EQ(first.secsTo(QDateTime::fromString(left[2], Qt::ISODate).time()), 6);
+    EXPECT_EQ(back[0], "normal");
+    EXPECT_EQ(back[1], "1100");
+    // At the first reading of 1100 °C, while the reference lasts.
+    const auto firstBack = std::find_if(readings.begin(), readings.end(),
+                                        [](const Recorded& r) { return r.value == 1100; });
+    ASSERT_NE(firstBack, readings.end());
+    EXPECT_EQ(QDateTime::fromString(back[2], Qt::ISODate).time(), firstBack->time);
+    EXPECT_LE(first.secsTo(firstBack->time), 15);
+
+    // The session's files are what they are without a reference: the readings alone.
+    vezha::DateSeparatorRule rule;
+    rule.activate();
+    const vezha::TextFormats formats(vezha::LocaleFormats::fromSystem(), rule);
+    QFile grf(base + ".grf");
+    QFile txt(base + ".txt");
+    ASSERT_TRUE(grf.open(QIODevice::ReadOnly) && txt.open(QIODevice::ReadOnly));
+    const QByteArray dataBytes = grf.readAll();
+    const DataFileContent data =
+        ReferenceDataFileReader(formats).read(vezha::Cp1251TextFile::decode(dataBytes));
+    EXPECT_FALSE(data.error);
+    ASSERT_EQ(std::size_t(data.records.size()), readings.size());
+    EXPECT_EQ(dataBytes.count("\r\n"), 3 * data.records.size());
+    EXPECT_EQ(dataBytes.count('\n'), 3 * data.records.size());
+    const QStringList log = vezha::Cp1251TextFile::decode(txt.readAll());
+    QStringList expectedLog = log.mid(0, 3);
+    for (const DataRecord& r : data.records)
+        expectedLog << vezha::RecordLines::sampleLine(r.timeText, QString::number(r.value));
+    EXPECT_EQ(log, expectedLog);
+
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    EXPECT_EQ(out.count("Відхилення від порівняння понад 20 °C: 1000 °C, за порівнянням 1100 °C"),
+              1)
+        << out.toStdString();
+    EXPECT_EQ(out.count("Порівняння скінчилося"), 1) << out.toStdString();
+}
+
+// A reference that cannot be read is found at the start, before anything is written.
+TEST_F(VezhaRecordAlarmTest, aReferenceThatCannotBeReadIsRefusedAtTheStart) {
+    ASSERT_TRUE(writer.isValid());
+    QFile broken(dir.file("broken.grf"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a data file\r\n");
+    broken.close();
+    QFile empty(dir.file("empty.grf"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const struct {
+        QString file;
+        const char* says;
+    } cases[] = {{dir.file("no-such.grf"), "no-such.grf"},
+                 {broken.fileName(), "Не вдалося прочитати файл даних"},
+                 {empty.fileName(), "немає жодного показу"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        recorder.start(VEZHA_RECORD_PATH, {"--device", writer.device(), "--reference", c.file,
+                                           "--max-deviation", "20", base});
+        ASSERT_TRUE(recorder.waitForFinished(20'000));
+        EXPECT_EQ(recorder.exitCode(), 2);
+        const QString error = QString::fromLocal8Bit(recorder.readAllStandardError());
+        EXPECT_TRUE(error.contains("--reference")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(base + ".txt") || QFile::exists(base + ".grf"));
+    }
+}
+
+// A session continued after a restart: its readings are compared from the session's own first
+// reading, in the data file, not from the first of this run. The reference leaves 1000 °C six
+// seconds in, so the first reading after a later restart is already far from it.
+TEST_F(VezhaRecordAlarmTest, aContinuedSessionIsComparedFromItsFirstReadingInTheFile) {
+    ASSERT_TRUE(writer.isValid());
+    const QString reference = dir.file("good run.grf");
+    ASSERT_TRUE(writeReferenceRun(reference, QDateTime(QDate(2026, 11, 2), QTime(8, 0)), 600,
+                                  [](int second) { return second <= 5 ? 1000 : 1500; }));
+    recorder.start(VEZHA_RECORD_PATH, {"--device", writer.device(), "--count", "2", base});
+    ASSERT_TRUE(recorder.waitForFinished(20'000));
+    ASSERT_EQ(recorder.exitCode(), 0);
+    const QTime first = recordedReadings(base + ".grf").front().time;
+    ASSERT_TRUE(waitUntil([&] { return first.secsTo(QTime::currentTime()) >= 8; }));
+
+    const QString program = script(
+        "alarm.sh", "echo \"$VEZHA_ALARM|$VEZHA_VALUE|$VEZHA_TIME\" >> '" + runs.toUtf8() + "'");
+    recorder.start(VEZHA_RECORD_PATH,
+                   {"--device", writer.device(), "--continue", "--reference", reference,
+                    "--max-deviation", "20", "--on-alarm", program, base});
+    ASSERT_TRUE(recorder.waitForStarted(10'000));
+    ASSERT_TRUE(waitUntil([&] { return !runLines().isEmpty(); }))
+        << recorder.readAllStandardError().toStdString();
+    EXPECT_EQ(stop(), 0);
+    const std::vector<Recorded> readings = recordedReadings(base + ".grf");
+    ASSERT_GE(readings.size(), 3u);
+    const QStringList run = runLines().first().split('|');
+    ASSERT_EQ(run.size(), 3);
+    EXPECT_EQ(run[0], "deviation");
+    // At the first reading of this run.
+    EXPECT_EQ(QDateTime::fromString(run[2], Qt::ISODate).time(), readings[2].time);
 }

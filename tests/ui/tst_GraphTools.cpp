@@ -620,7 +620,8 @@ void TestGraphTools::mainMenuForwardsTheExportsToTheGraphWindow() {
         if (!action->isSeparator())
             items << action->objectName() + ":" + action->text();
     QCOMPARE(items, (QStringList{"N8:Показувати", "N10:Очистити", "N11:Експорт у CSV...",
-                                 "N12:Зберегти зображення...", "N13:Друк..."}));
+                                 "N12:Зберегти зображення...", "N13:Друк...",
+                                 "N_compare:Порівняти з...", "N_uncompare:Прибрати порівняння"}));
 
     QTemporaryDir dir;
     rig.app->readings().append(ShownReadings::at(at(kDay, QTime(9, 0)), 1000));

@@ -2,9 +2,11 @@
 
 #include "DateTimeNumber.h"
 #include "GraphSeries.h"
+#include "ReferenceCurve.h"
 #include "SeriesChart.h"
 #include "TextFormats.h"
 
+#include <QLocale>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -101,8 +103,35 @@ QString ChartReadout::textOf(std::size_t index) const {
     const vezha::Reading& p = series_.at(qsizetype(index));
     const QDateTime at = vezha::DateTimeNumber::toDateTime(p.x());
     const QString value = vezha::TextFormats::valueText(p.value);
-    return QStringLiteral("%1 %2\n%3 °C")
-        .arg(formats_.dateText(at.date()), formats_.timeText(at.time()), value);
+    const QString text =
+        QStringLiteral("%1 %2\n%3 °C")
+            .arg(formats_.dateText(at.date()), formats_.timeText(at.time()), value);
+    // 65535, nothing in the pyrometer's sight, is no temperature to compare.
+    const std::optional<double> reference =
+        reference_ && p.value != 65535 ? reference_->valueAt(p.x()) : std::nullopt;
+    if (!reference)
+        return text;
+    QLocale locale; // the decimal sign of the regional settings, no thousands separator
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto degrees = [&](double v) {
+        v = std::round(v * 10) / 10; // as shown: a tenth of a degree
+        return v == std::trunc(v) ? QString::number(qint64(v)) : locale.toString(v, 'f', 1);
+    };
+    const double difference = p.value - *reference;
+    // The sign always, so that a glance tells above from below.
+    const QString signedDifference = (difference > 0   ? locale.positiveSign()
+                                      : difference < 0 ? locale.negativeSign()
+                                                       : QString()) +
+                                     degrees(std::abs(difference));
+    return text + QStringLiteral("\nпорівняння %1 °C, різниця %2 °C")
+                      .arg(degrees(*reference), signedDifference);
+}
+
+void ChartReadout::setReference(const ReferenceCurve* reference) {
+    reference_ = reference;
+    if (reference_)
+        connect(reference_, &ReferenceCurve::changed, this, &ChartReadout::refresh);
+    refresh();
 }
 
 QString ChartReadout::text() const {

@@ -9,6 +9,7 @@ class QCPItemStraightLine;
 class QCPItemText;
 class QCPItemTracer;
 class QCPLayer;
+class ReferenceCurve;
 class SeriesChart;
 
 namespace vezha {
@@ -37,6 +38,9 @@ public:
     std::optional<std::size_t> index() const { return index_; }
     QString text() const; // the label's text, empty when hidden
     QString textOf(std::size_t index) const;
+    // A reference run on the graph: the label adds its temperature at the point and the
+    // difference, where it has one.
+    void setReference(const ReferenceCurve* reference);
 
     static constexpr const char* layerName = "readout";
     static constexpr int nearPixels = 8;
@@ -59,4 +63,5 @@ private:
     QCPItemText* label_ = nullptr;
     std::optional<std::size_t> index_;
     std::optional<QPoint> pointer_;
+    const ReferenceCurve* reference_ = nullptr;
 };

@@ -52,6 +52,11 @@ QColor ReadingsPlot::colourOf(quint32 colour) {
     return QColor::fromRgb(QRgb(colour & 0xFFFFFFu));
 }
 
+void ReadingsPlot::setPlainColour(const QColor& colour) {
+    plainColour_ = colour;
+    setPen(QPen(colour));
+}
+
 double ReadingsPlot::selectTest(const QPointF&, bool, QVariant*) const {
     return -1; // the graph's points are read with the readout, not selected
 }
@@ -125,8 +130,8 @@ void ReadingsPlot::drawMarkers(QCPPainter* painter, const QRect& rect) {
     const double height = markerSize * 0.8;
     for (const vezha::EdgeMarkers::Marker& m : markers_) {
         const QColor c =
-            colourOf(m.kinds == vezha::Extent::Opened ? vezha::GraphSeries::Blue
-                                                      : vezha::GraphSeries::SeriesColour);
+            shownColour(m.kinds == vezha::Extent::Opened ? vezha::GraphSeries::Blue
+                                                         : vezha::GraphSeries::SeriesColour);
         painter->setPen(QPen(c, 1));
         painter->setBrush(c);
         const double x = m.column + 0.5;
@@ -163,7 +168,7 @@ void ReadingsPlot::drawEach(QCPPainter* painter, qsizetype first, qsizetype last
     for (qsizetype i = first; i < last; ++i) {
         const quint32 colour = series_.colour(i);
         if (i == first || colour != styled) {
-            const QColor c = colourOf(colour);
+            const QColor c = shownColour(colour);
             style = QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(c), QBrush(c), squareSize);
             style.applyTo(painter, mPen);
             styled = colour;
@@ -222,7 +227,7 @@ void ReadingsPlot::drawColumns(QCPPainter* painter, qsizetype first, qsizetype l
         const double right = std::ceil(column + 1 + half) + 1;
         const double top = std::floor(valuePixel(high) - half);
         const double bottom = std::ceil(valuePixel(low) + half) + 1;
-        painter->setBrush(colourOf(colour));
+        painter->setBrush(shownColour(colour));
         painter->drawRect(QRectF(left, top, right - left, bottom - top));
     };
     for (const Column& c : columns) {

@@ -33,6 +33,9 @@ public:
     static constexpr double markerSize = 7; // the triangles' base; their height is most of it
 
     static QColor colourOf(quint32 colour);
+    // Every line, square and mark in this one colour instead of the points' own (a curve drawn
+    // behind the readings for comparison).
+    void setPlainColour(const QColor& colour);
 
     // What the last redraw drew, in pixels: the line, with a NaN point where it breaks at a gap,
     // and the marks on the edges.
@@ -58,10 +61,14 @@ private:
     double valuePixel(double value) const;
     void drawLine(QCPPainter* painter);
     void drawMarkers(QCPPainter* painter, const QRect& rect);
+    QColor shownColour(quint32 colour) const {
+        return plainColour_.isValid() ? plainColour_ : colourOf(colour);
+    }
 
     const vezha::GraphSeries& series_;
     std::function<double(qsizetype)> keyOf_;
     std::function<qsizetype(double)> firstAtOrAfter_;
     QVector<QPointF> line_;
     std::vector<vezha::EdgeMarkers::Marker> markers_;
+    QColor plainColour_; // invalid: the points' own colours
 };

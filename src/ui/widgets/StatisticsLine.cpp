@@ -2,6 +2,8 @@
 
 #include "DateTimeNumber.h"
 #include "GraphSeries.h"
+#include "ReferenceCurve.h"
+#include "ReferenceRun.h"
 #include "SeriesChart.h"
 #include "TextFormats.h"
 
@@ -55,6 +57,11 @@ void StatisticsLine::pointInserted(int index) {
     if (!pending_ && isVisible() && chart_->isDefaultView() && afterTheRest) {
         statistics_ = statistics_.withNext(series_.x(index), series_.y(index));
         statistics_.gaps = series_.gaps().within(0, series_.count());
+        if (deviation_) {
+            const std::optional<double> expected = reference_->valueAt(series_.x(index));
+            if (expected && series_.y(index) != vezha::RangeStatistics::nothingInSight)
+                deviation_->take(series_.x(index), series_.y(index) - *expected);
+        }
         updateLiveRate();
         setText(textOf(statistics_));
         return;
@@ -73,6 +80,7 @@ void StatisticsLine::refresh() {
     const QCPRange range = chart_->visibleXRange();
     statistics_ = vezha::RangeStatistics::of(series_, range.lower, range.upper);
     ofEveryPoint_ = chart_->isDefaultView();
+    updateDeviation(range.lower, range.upper);
     updateLiveRate();
     setText(textOf(statistics_));
 }
@@ -80,6 +88,35 @@ void StatisticsLine::refresh() {
 void StatisticsLine::setRateWindow(std::chrono::seconds window) {
     rateWindow_ = window;
     refresh();
+}
+
+void StatisticsLine::setReference(const ReferenceCurve* reference) {
+    reference_ = reference;
+    if (reference_)
+        connect(reference_, &ReferenceCurve::changed, this, &StatisticsLine::schedule);
+    schedule();
+}
+
+void StatisticsLine::updateDeviation(double low, double high) {
+    deviation_.reset();
+    const std::optional<double> origin = reference_ ? reference_->origin() : std::nullopt;
+    if (origin)
+        deviation_ = vezha::ReferenceDeviation::of(series_, *reference_->run(), *origin, low, high);
+}
+
+QString StatisticsLine::deviationText(bool withDate) const {
+    if (!deviation_)
+        return {};
+    if (deviation_->compared == 0)
+        return QStringLiteral("   відхилення —");
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const double d = std::round(deviation_->largest * 10) / 10; // as shown: a tenth
+    const QString size = d == std::trunc(d) ? QString::number(qint64(std::abs(d)))
+                                            : locale.toString(std::abs(d), 'f', 1);
+    const QString sign = d > 0 ? locale.positiveSign() : d < 0 ? locale.negativeSign() : QString();
+    return QStringLiteral("   найбільше відхилення %1%2 °C (%3)")
+        .arg(sign, size, momentText(deviation_->largestX, withDate));
 }
 
 void StatisticsLine::updateLiveRate() {
@@ -110,7 +147,7 @@ QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
     const QString outOfRange =
         s.outOfRange == 0 ? QString() : QStringLiteral("   поза діапазоном: %1").arg(s.outOfRange);
     if (s.temperatures() == 0)
-        return count + outOfRange + live;
+        return count + outOfRange + live + deviationText(false);
     const auto degrees = [&](double value) {
         return value == std::trunc(value) ? QString::number(qint64(value))
                                           : locale.toString(value, 'f', 1);
@@ -128,6 +165,6 @@ QString StatisticsLine::textOf(const vezha::RangeStatistics& s) const {
                  momentText(s.maximumX, withDate), locale.toString(s.mean, 'f', 1), rate) +
         live; // beside the view's rate
     // Outages only when there are any: a run without them reads as it always did.
-    return figures + outOfRange +
+    return figures + deviationText(withDate) + outOfRange +
            (s.gaps == 0 ? QString() : QStringLiteral("   розривів: %1").arg(s.gaps));
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "RangeStatistics.h"
+#include "ReferenceDeviation.h"
 
 #include <QLabel>
 #include <chrono>
 #include <optional>
 
+class ReferenceCurve;
 class SeriesChart;
 
 namespace vezha {
@@ -33,6 +35,10 @@ public:
     std::chrono::seconds rateWindow() const { return rateWindow_; }
     void setRateWindow(std::chrono::seconds window);
     QString textOf(const vezha::RangeStatistics& s) const;
+    // A reference run on the graph: the line adds the largest deviation from it in view.
+    void setReference(const ReferenceCurve* reference);
+    // Of the readings in view; none without a reference run on the graph.
+    const std::optional<vezha::ReferenceDeviation>& deviation() const { return deviation_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +49,8 @@ private:
     void viewChanged();
     QString momentText(double x, bool withDate) const;
     void updateLiveRate();
+    void updateDeviation(double low, double high);
+    QString deviationText(bool withDate) const; // with the date as the line's other times
 
     SeriesChart* chart_;
     const vezha::GraphSeries& series_;
@@ -52,4 +60,6 @@ private:
     bool ofEveryPoint_ = false; // the figures were worked out for the default view
     std::chrono::seconds rateWindow_{60};
     std::optional<double> liveRate_;
+    const ReferenceCurve* reference_ = nullptr;
+    std::optional<vezha::ReferenceDeviation> deviation_;
 };
