@@ -110,12 +110,17 @@ TEST_P(MqttContinueTest, aRecorderStoppedWhileTheBrokerIsAwaySendsEveryRecordOnc
         << output().toStdString();
     EXPECT_EQ(stopWith(SIGTERM), 0);
 
+    // A clean stop says so last, after the value of the moment: once it has come through the
+    // broker, nothing else may follow it.
+    ASSERT_TRUE(subscriber.waitFor([&](const MqttSubscriber& s) {
+        const auto status = s.on("status");
+        return !status.isEmpty() && status.last().payload == "offline";
+    }));
     const QStringList sent = readingsAsSent(subscriber);
     EXPECT_EQ(withoutRepeats(sent), readingsAsRecorded(records()));
     if (signal == SIGTERM) {
         EXPECT_EQ(sent, withoutRepeats(sent));
     }
-    // A clean stop says so last, after the value of the moment.
     const auto all = subscriber.messages();
     ASSERT_FALSE(all.isEmpty());
     EXPECT_EQ(all.last().topic, topic + "/status");
