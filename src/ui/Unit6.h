@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@ class QTabWidget;
 class ChartNavigator;
 class ChartReadout;
 class LimitLines;
+class NoteLines;
 class SeriesChart;
 class StatisticsLine;
 
@@ -19,6 +21,7 @@ struct AlarmLimits;
 class Clock;
 class GraphSeries;
 class Prompts;
+class SessionNotes;
 class TextFormats;
 struct FileError;
 } // namespace vezha
@@ -35,6 +38,11 @@ public:
 
     // The alarm limits, drawn across the chart as dashed lines.
     void showAlarmLimits(const vezha::AlarmLimits& limits);
+
+    // The notes to draw and to add to through the context menu's "Примітка...": at the moment
+    // under the pointer where the menu was asked for.
+    void setNotes(vezha::SessionNotes* notes);
+    NoteLines* noteLines() const { return noteLines_.get(); }
 
     // Who answers the export's dialogs and boxes: real ones unless set (tests script them).
     void setPrompts(vezha::Prompts* prompts);
@@ -68,6 +76,7 @@ public:
     QAction* SaveImage1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* ShowAll1 = nullptr;
+    QAction* Note1 = nullptr; // "Примітка...": a note at the moment under the pointer
     QMenu* RateWindow1 = nullptr; // "Швидкість зараз": over how long the rate now is worked out
 
     ChartNavigator* navigator() const { return navigator_; }
@@ -99,5 +108,8 @@ private:
     ChartNavigator* navigator_ = nullptr;
     ChartReadout* readout_ = nullptr;
     std::unique_ptr<LimitLines> limitLines_;
+    std::unique_ptr<NoteLines> noteLines_;
+    vezha::SessionNotes* notes_ = nullptr;
+    QDateTime noteMoment_; // under the pointer when the context menu was asked for
     QString sessionName_;
 };

@@ -254,7 +254,7 @@ void TestGraphTools::aRightClickAsksForTheContextMenu() {
         if (!action->isSeparator())
             items << action->text();
     QCOMPARE(items, (QStringList{"Експорт у CSV...", "Зберегти зображення...", "Друк...",
-                                 "Показати все", "Швидкість зараз"}));
+                                 "Примітка...", "Показати все", "Швидкість зараз"}));
 }
 
 void TestGraphTools::aReadingAddedWhileZoomedKeepsTheView() {
@@ -617,8 +617,9 @@ void TestGraphTools::mainMenuForwardsTheExportsToTheGraphWindow() {
     for (QAction* action : graph->actions())
         if (!action->isSeparator())
             items << action->objectName() + ":" + action->text();
-    QCOMPARE(items, (QStringList{"N8:Показувати", "N10:Очистити", "N11:Експорт у CSV...",
-                                 "N12:Зберегти зображення...", "N13:Друк..."}));
+    QCOMPARE(items,
+             (QStringList{"N8:Показувати", "N10:Очистити", "N_note:Примітка...",
+                          "N11:Експорт у CSV...", "N12:Зберегти зображення...", "N13:Друк..."}));
 
     QTemporaryDir dir;
     rig.app->readings().append(ShownReadings::at(at(kDay, QTime(9, 0)), 1000));

@@ -57,6 +57,7 @@ private slots:
     void longTextStaysInsideTheBox();
     void fileDialogFiltersShowTheirNamesOnce_data();
     void fileDialogFiltersShowTheirNamesOnce();
+    void noteDialogNamesTheMomentAndGivesTheText();
 };
 
 void TestWidgetPrompts::enterGivesTheSafeAnswer_data() {
@@ -177,6 +178,27 @@ void TestWidgetPrompts::fileDialogFiltersShowTheirNamesOnce() {
     QVERIFY(!answer);
     QCOMPARE(shown, names);
     QVERIFY2(size.width() >= 700, "too narrow for its columns");
+}
+
+// The text typed and Enter give the note; Escape gives none. The moment is named in the dialog.
+void TestWidgetPrompts::noteDialogNamesTheMomentAndGivesTheText() {
+    QWidget owner;
+    owner.show();
+    WidgetPrompts prompts(&owner);
+    QString label;
+    whenShown([&label](QWidget* dialog) {
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            label += l->text();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("двері відчинено"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const std::optional<QString> text = prompts.noteText(QStringLiteral("15.12.2026 10:20:30"));
+    QVERIFY(text);
+    QCOMPARE(*text, QStringLiteral("двері відчинено"));
+    QVERIFY2(label.contains(QStringLiteral("15.12.2026 10:20:30")), qPrintable(label));
+
+    whenShown([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QVERIFY(!prompts.noteText(QStringLiteral("15.12.2026 10:20:31")));
 }
 
 QTEST_MAIN(TestWidgetPrompts)

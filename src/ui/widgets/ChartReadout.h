@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 class QCPItemStraightLine;
@@ -37,6 +39,10 @@ public:
     std::optional<std::size_t> index() const { return index_; }
     QString text() const; // the label's text, empty when hidden
     QString textOf(std::size_t index) const;
+    // What else is at the pointer's column (the notes there), each said on a line of its own
+    // below the point's texts.
+    using Annotation = std::function<QStringList(double pixelX)>;
+    void setAnnotation(Annotation annotation) { annotation_ = std::move(annotation); }
 
     static constexpr const char* layerName = "readout";
     static constexpr int nearPixels = 8;
@@ -59,4 +65,5 @@ private:
     QCPItemText* label_ = nullptr;
     std::optional<std::size_t> index_;
     std::optional<QPoint> pointer_;
+    Annotation annotation_;
 };
