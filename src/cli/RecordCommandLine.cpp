@@ -100,7 +100,7 @@ QString RecordCommandLine::help() {
         "SIGINT (Ctrl+C) або SIGTERM завершують запис після поточного показу.\n"
         "\n"
         "Коди виходу: 0 — запис завершено; 1 — порт не відкрився або файли не створилися;\n"
-        "2 — помилка в аргументах або файли вже існують.\n");
+        "2 — помилка в аргументах, файли вже існують або для --note немає такого сеансу.\n");
 }
 
 RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments,

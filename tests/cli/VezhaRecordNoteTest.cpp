@@ -10,13 +10,13 @@
 
 namespace {
 
-struct Run {
+struct Ran {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-Run run(const char* program, const QStringList& arguments) {
+Ran run(const char* program, const QStringList& arguments) {
     QProcess process;
     process.start(QString::fromUtf8(program), arguments);
     if (!process.waitForFinished(30'000)) {
@@ -53,9 +53,9 @@ protected:
 // their bytes.
 TEST_F(VezhaRecordNote, addsALineToTheSessionsNotesFile) {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const Run first = run(VEZHA_RECORD_PATH, {"--note", base, QStringLiteral("двері\tвідчинено")});
+    const Ran first = run(VEZHA_RECORD_PATH, {"--note", base, QStringLiteral("двері\tвідчинено")});
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
-    const Run second = run(VEZHA_RECORD_PATH, {"--note", base + ".grf", "charge, loaded"});
+    const Ran second = run(VEZHA_RECORD_PATH, {"--note", base + ".grf", "charge, loaded"});
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
@@ -70,13 +70,13 @@ TEST_F(VezhaRecordNote, addsALineToTheSessionsNotesFile) {
     EXPECT_EQ(contents(base + ".grf"), "15.12.2026\r\n10:00:00\r\n1000\r\n");
     EXPECT_EQ(contents(base + ".txt"), "log\r\n");
 
-    const Run csv = run(VEZHA_EXPORT_PATH, {"--notes", base + ".grf"});
+    const Ran csv = run(VEZHA_EXPORT_PATH, {"--notes", base + ".grf"});
     EXPECT_EQ(csv.exitCode, 0) << csv.err.toStdString();
     const QList<QByteArray> rows = csv.out.split('\n');
     ASSERT_EQ(rows.size(), 4) << csv.out.toStdString();
     EXPECT_EQ(rows[0], "datetime,note\r");
     EXPECT_EQ(rows[1].mid(19), QStringLiteral(",двері\tвідчинено\r").toUtf8());
-    EXPECT_EQ(rows[2].mid(19), "\"charge, loaded\"\r");
+    EXPECT_EQ(rows[2].mid(19), ",\"charge, loaded\"\r");
     EXPECT_EQ(rows[1].left(19), at.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1());
 }
 
@@ -93,7 +93,7 @@ TEST_F(VezhaRecordNote, refusesWhatIsNoSession) {
         {{"--note", base, "text", "--port", "COM2"}, "не поєднується"},
     };
     for (const Case& c : cases) {
-        const Run r = run(VEZHA_RECORD_PATH, c.arguments);
+        const Ran r = run(VEZHA_RECORD_PATH, c.arguments);
         EXPECT_EQ(r.exitCode, 2) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8(c.errorHas)))
             << r.err.toStdString();
@@ -107,13 +107,13 @@ TEST_F(VezhaRecordNote, refusesWhatIsNoSession) {
 TEST_F(VezhaRecordNote, exportToldBadLinesAndWritesTheRest) {
     write(base + ".notes", "15.12.2026 10:00:00\ta\r\nspoiled\r\n15.12.2026 10:00:02\tb\r\n");
     const QString out = dir.file("notes.csv");
-    const Run r = run(VEZHA_EXPORT_PATH, {"--notes", base + ".grf", "-o", out});
+    const Ran r = run(VEZHA_EXPORT_PATH, {"--notes", base + ".grf", "-o", out});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(QString::fromUtf8(r.err).trimmed(), base + ".notes:2: немає табуляції між часом і "
                                                          "текстом примітки");
     EXPECT_EQ(contents(out), "datetime,note\r\n2026-12-15T10:00:00,a\r\n2026-12-15T10:00:02,b\r\n");
 
-    const Run none = run(VEZHA_EXPORT_PATH, {"--notes", dir.file("other.grf")});
+    const Ran none = run(VEZHA_EXPORT_PATH, {"--notes", dir.file("other.grf")});
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.out, "datetime,note\r\n");
     EXPECT_EQ(run(VEZHA_EXPORT_PATH, {"--notes", "--follow", base + ".grf"}).exitCode, 2);

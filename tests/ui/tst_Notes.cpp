@@ -9,6 +9,7 @@
 #include "GraphSeries.h"
 #include "NoteLines.h"
 #include "PseudoTerminal.h"
+#include "PyrometerSimulator.h"
 #include "SeriesChart.h"
 #include "Unit1.h"
 #include "Unit6.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -54,13 +56,18 @@ struct Rig : WithPty, AppRig {
         chart().replot();
         return true;
     }
+    // Dark green (0, 110, 60), also where smoothing blends it with the white around it; nothing
+    // else on the chart is green.
+    static bool isNoteGreen(const QColor& c) {
+        return c.green() - c.red() > 40 && c.green() - c.blue() > 20;
+    }
     // The pixels of a picture of the chart drawn in the notes' colour.
     int notePixels() {
         const QImage image = ChartPicture::image(chart(), QStringLiteral("t"), QString());
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                n += image.pixelColor(x, y) == QColor(0, 110, 60) ? 1 : 0;
+                n += isNoteGreen(image.pixelColor(x, y)) ? 1 : 0;
         return n;
     }
 };
@@ -131,8 +138,9 @@ void TestNotes::theGraphsMenuPinsANoteUnderThePointer() {
     QCOMPARE(rig.notePixels(), 0);
 
     const QDateTime third(QDate(2026, 12, 14), QTime(9, 2, 0));
+    rig.chart().replot();
     const QPoint pos(qRound(rig.chart().xAxis->coordToPixel(key(third))),
-                     qRound(rig.chart().yAxis->coordToPixel(1020)));
+                     rig.chart().axisRect()->rect().center().y());
     QTest::mousePress(&rig.chart(), Qt::RightButton, {}, pos);
     QTest::mouseRelease(&rig.chart(), Qt::RightButton, {}, pos);
     QTRY_VERIFY(rig.graph().PopupMenu1->isVisible());
@@ -163,15 +171,25 @@ void TestNotes::theGraphsMenuPinsANoteUnderThePointer() {
 
 void TestNotes::aNoteFromTheRecorderShowsInAFollowingWindow() {
     Rig rig;
-    const QString file = rig.dir.file("night.grf");
-    rig.write(file, cp1251({"15.12.2026", "22:00:00", "1000"}));
-    rig.open(file);
+    // A recorder at work on the simulated pyrometer, its data file opened and followed.
+    PyrometerSimulator pyrometer(QStringLiteral(VEZHA_SIM_PATH), {"--value", "1000"});
+    QVERIFY2(pyrometer.isRunning(), qPrintable(pyrometer.errorText()));
+    const QString base = rig.dir.file("night");
+    QProcess recorder;
+    recorder.start(QStringLiteral(VEZHA_RECORD_PATH), {"--device", pyrometer.devicePath(), base});
+    const auto stopRecorder = qScopeGuard([&recorder] {
+        recorder.terminate();
+        recorder.waitForFinished(10'000);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(Rig::bytesOf(base + ".grf").count('\n') >= 3, 20'000);
+    rig.open(base + ".grf");
     QVERIFY(rig.showGraph());
+    const int shown = rig.app->graph().count();
+    QVERIFY(shown >= 1);
     QCOMPARE(rig.lines().count(), 0);
 
     QProcess note;
-    note.start(QStringLiteral(VEZHA_RECORD_PATH),
-               {"--note", rig.dir.file("night"), QStringLiteral("зразок узято")});
+    note.start(QStringLiteral(VEZHA_RECORD_PATH), {"--note", base, QStringLiteral("зразок узято")});
     QVERIFY(note.waitForFinished(30'000));
     QCOMPARE(note.exitCode(), 0);
     QElapsedTimer since;
@@ -180,13 +198,14 @@ void TestNotes::aNoteFromTheRecorderShowsInAFollowingWindow() {
     qInfo("the note showed %lld ms after vezha-record --note ended", since.elapsed());
     QCOMPARE(rig.lines().labelOf(0), QStringLiteral("зразок узято"));
 
-    // The data file goes on growing and its notes with it.
-    rig.write(file, cp1251({"15.12.2026", "22:00:01", "1001"}), QIODevice::Append);
-    QTRY_COMPARE(rig.app->graph().count(), 2);
+    // The recording goes on into the window, and so do the notes, by the data file's name too.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.app->graph().count() > shown, 10'000);
     QProcess second;
-    second.start(QStringLiteral(VEZHA_RECORD_PATH), {"--note", file, QStringLiteral("друга")});
+    second.start(QStringLiteral(VEZHA_RECORD_PATH), {"--note", base + ".grf", "друга"});
     QVERIFY(second.waitForFinished(30'000));
+    QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(rig.lines().count() == 2, 2000);
+    QCOMPARE(recorder.state(), QProcess::Running);
 }
 
 void TestNotes::spoiledLinesAreToldOnceWithTheirLine() {
