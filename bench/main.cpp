@@ -14,8 +14,11 @@
 
 #include "ChartReadout.h"
 #include "DateSeparatorRule.h"
+#include "DateTimeNumber.h"
 #include "DisplayList.h"
 #include "GraphSeries.h"
+#include "Note.h"
+#include "NoteLines.h"
 #include "RecordingSession.h"
 #include "SeriesChart.h"
 #include "StatisticsLine.h"
@@ -135,6 +138,20 @@ int openTenMillionMode(const QString& dataFile) {
     SeriesChart* chart = w.form6->Chart1;
     figure("replot_10m_ms", replotMs(chart), "ms");
     const QCPRange whole = chart->xAxis->range();
+    // A thousand notes spread over the four months, each a line with its label.
+    {
+        const vezha::GraphSeries& series = w.app->graph();
+        const QDateTime first = vezha::DateTimeNumber::toDateTime(series.x(0));
+        const qint64 span =
+            first.secsTo(vezha::DateTimeNumber::toDateTime(series.x(series.count() - 1)));
+        std::vector<vezha::Note> notes;
+        for (int i = 0; i < kThousand; ++i)
+            notes.push_back({first.addSecs(span * i / kThousand),
+                             QStringLiteral("примітка %1: двері відчинено").arg(i)});
+        w.form6->noteLines()->show(notes);
+        figure("replot_10m_1k_notes_ms", replotMs(chart), "ms");
+        w.form6->noteLines()->show({});
+    }
     const double ratio = whole.upper / whole.lower;
     chart->setView(
         QCPRange(whole.lower * std::pow(ratio, 0.45), whole.lower * std::pow(ratio, 0.55)),

@@ -51,7 +51,7 @@ NotesFile::Loaded NotesFile::load(const QString& fileName, NotesReader::LastLine
         loaded.error = file.error();
         return loaded;
     }
-    loaded.read = NotesReader::read(bytes, last);
+    loaded.read = NotesReader::read(QByteArrayView(bytes), last);
     return loaded;
 }
 

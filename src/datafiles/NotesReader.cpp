@@ -3,6 +3,7 @@
 #include "LineEnds.h"
 #include "NotesFormat.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
 
 namespace vezha {
@@ -71,6 +72,13 @@ NotesReader::Result NotesReader::read(QByteArrayView bytes, LastLine last) {
         from = end < size ? LineEnds::skip(data, end, size) : size;
     }
     return result;
+}
+
+NotesReader::Result NotesReader::read(QIODevice& in, LastLine last) {
+    if (!in.isReadable())
+        return {{}, {{0, QStringLiteral("файл не відкрито для читання")}}};
+    const QByteArray bytes = in.readAll();
+    return read(QByteArrayView(bytes), last);
 }
 
 } // namespace vezha

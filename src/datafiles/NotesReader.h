@@ -4,6 +4,8 @@
 #include "Note.h"
 
 #include <QByteArrayView>
+
+class QIODevice;
 #include <vector>
 
 namespace vezha {
@@ -23,6 +25,8 @@ public:
     };
 
     static Result read(QByteArrayView bytes, LastLine last = LastLine::Taken);
+    // Everything left in `in`; one not open for reading is one error at line 0.
+    static Result read(QIODevice& in, LastLine last = LastLine::Taken);
 };
 
 } // namespace vezha

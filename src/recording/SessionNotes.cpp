@@ -131,12 +131,13 @@ void SessionNotes::noteNow() {
     noteAt(at);
 }
 
-void SessionNotes::noteAt(const QDateTime& at) {
+void SessionNotes::noteAt(const QDateTime& at, Prompts* asking) {
     if (!canNote())
         return;
     const QDateTime moment = toTheSecond(at);
-    const auto text = p_.prompts.noteText(p_.formats.dateText(moment.date()) + u' ' +
-                                          p_.formats.timeText(moment.time()));
+    const auto text = (asking ? *asking : p_.prompts)
+                          .noteText(p_.formats.dateText(moment.date()) + u' ' +
+                                    p_.formats.timeText(moment.time()));
     if (text && !text->trimmed().isEmpty())
         add(moment, text->trimmed());
 }

@@ -43,9 +43,10 @@ public:
     // "Now" has a meaning: the session being recorded is what is shown.
     bool canNoteNow() const;
 
-    // Ask for a text and pin it to now, or to `at`; nothing when cancelled or left empty.
+    // Ask for a text and pin it to now, or to `at`; nothing when cancelled or left empty. The
+    // graph window asks through its own prompts, so that the dialog is its own.
     void noteNow();
-    void noteAt(const QDateTime& at);
+    void noteAt(const QDateTime& at, Prompts* asking = nullptr);
     // The same without the question; false after a box saying why it was not written.
     bool add(const QDateTime& at, const QString& text);
 

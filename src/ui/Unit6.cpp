@@ -159,7 +159,7 @@ void TForm6::setNotes(vezha::SessionNotes* notes) {
             [this] { Note1->setEnabled(notes_->canNote()); });
     connect(Note1, &QAction::triggered, this, [this] {
         if (noteMoment_.isValid())
-            notes_->noteAt(noteMoment_);
+            notes_->noteAt(noteMoment_, prompts_);
     });
     Note1->setEnabled(notes_->canNote());
     sync();

@@ -8,6 +8,7 @@
 #include "NotesFormat.h"
 #include "TempDir.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -99,6 +100,16 @@ TEST(NotesReader, leavesAnUnendedLastLineForLaterWhenAskedTo) {
     EXPECT_EQ(awaited.notes, (std::vector<Note>{{at(10, 0, 0), "a"}}));
     EXPECT_TRUE(awaited.errors.empty());
     EXPECT_EQ(NotesReader::read(bytes).errors.size(), 1u);
+}
+
+TEST(NotesReader, readsAStream) {
+    QBuffer in;
+    in.setData("15.12.2026 10:00:00\ta\r\nbad\r\n");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const auto result = NotesReader::read(in);
+    EXPECT_EQ(result.notes, (std::vector<Note>{{at(10, 0, 0), "a"}}));
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].line, 2);
 }
 
 TEST(NotesFormat, writesWhatItReadsBack) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -189,8 +190,10 @@ void TestWidgetPrompts::noteDialogNamesTheMomentAndGivesTheText() {
     whenShown([&label](QWidget* dialog) {
         for (const QLabel* l : dialog->findChildren<QLabel*>())
             label += l->text();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("двері відчинено"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("двері відчинено")); // typed: QTest types only Latin keys
+        QTest::keyClick(edit, Qt::Key_Return);
     });
     const std::optional<QString> text = prompts.noteText(QStringLiteral("15.12.2026 10:20:30"));
     QVERIFY(text);
