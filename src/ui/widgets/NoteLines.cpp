@@ -4,12 +4,18 @@
 #include "Note.h"
 #include "SeriesChart.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace {
 
 const QColor kNoteColour(0, 110, 60);
+constexpr int kRows = 3; // labels of notes close together take the next row down
+constexpr double kPadding = 3;
 
 // One line of text however many the note has, cut short to what a label holds.
 QString labelText(const QString& text) {
@@ -23,80 +29,116 @@ QString labelText(const QString& text) {
 
 } // namespace
 
-NoteLines::NoteLines(SeriesChart& chart) : chart_(chart) {}
+class NoteLines::Marks final : public QCPLayerable {
+public:
+    explicit Marks(SeriesChart& chart)
+        : QCPLayerable(&chart, QStringLiteral("main")), chart_(chart) {
+        setObjectName(QStringLiteral("NoteLines"));
+    }
 
-NoteLines::~NoteLines() = default; // the items are the chart's
+    struct Mark {
+        double key = 0;
+        QString text;
+        QString label;
+        double labelWidth = 0;
+    };
+    std::vector<Mark> marks; // in the notes' order
+    std::vector<int> byKey;  // indices of `marks` in time order
+    QFont font;
 
-void NoteLines::clear() {
-    for (QCPItemStraightLine* line : lines_)
-        chart_.removeItem(line);
-    for (QCPItemText* label : labels_)
-        chart_.removeItem(label);
-    lines_.clear();
-    labels_.clear();
-    keys_.clear();
-    texts_.clear();
-}
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override {
+        applyAntialiasingHint(painter, false, QCP::aeItems);
+    }
+    QRect clipRect() const override { return chart_.axisRect()->rect(); }
+
+    void draw(QCPPainter* painter) override {
+        const QCPAxis* x = chart_.xAxis;
+        const QRect plot = chart_.axisRect()->rect();
+        const QCPRange range = x->range();
+        const auto keyAt = [this](int i) { return marks[std::size_t(i)].key; };
+        const auto first = std::lower_bound(byKey.begin(), byKey.end(), range.lower,
+                                            [&](int i, double k) { return keyAt(i) < k; });
+        const auto last = std::upper_bound(first, byKey.end(), range.upper,
+                                           [&](double k, int i) { return k < keyAt(i); });
+        painter->setFont(font);
+        const QFontMetricsF metrics(font);
+        const double rowHeight = metrics.height() + 2;
+        double rowEnds[kRows];
+        std::fill(std::begin(rowEnds), std::end(rowEnds), -std::numeric_limits<double>::max());
+        const QPen pen(kNoteColour, 1);
+        for (auto it = first; it != last; ++it) {
+            const Mark& mark = marks[std::size_t(*it)];
+            const double px = x->coordToPixel(mark.key);
+            painter->setPen(pen);
+            painter->drawLine(QLineF(px, plot.top(), px, plot.bottom()));
+            const auto row = std::find_if(std::begin(rowEnds), std::end(rowEnds),
+                                          [px](double end) { return end < px; });
+            if (row == std::end(rowEnds))
+                continue; // every row is taken here: the line alone, the readout tells the text
+            const QRectF box(px + 1, plot.top() + 2 + rowHeight * double(row - rowEnds),
+                             mark.labelWidth + 2 * kPadding, rowHeight);
+            *row = box.right() + 2;
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(255, 255, 255, 210));
+            painter->drawRect(box);
+            painter->setPen(pen);
+            painter->drawText(box.adjusted(kPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              mark.label);
+        }
+    }
+
+private:
+    SeriesChart& chart_;
+};
+
+NoteLines::NoteLines(SeriesChart& chart) : chart_(chart), marks_(new Marks(chart)) {}
+
+NoteLines::~NoteLines() = default; // the marks are the chart's
 
 void NoteLines::show(const std::vector<vezha::Note>& notes) {
-    clear();
-    QCPLayer* main = chart_.layer(QStringLiteral("main"));
     QFont font = chart_.font();
     if (font.pixelSize() > 0)
         font.setPixelSize(std::max(9, font.pixelSize() - 2));
     else
         font.setPointSizeF(std::max(7.0, font.pointSizeF() - 1.5));
-    const QPen pen(kNoteColour, 1);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        const double key = chart_.displayX(vezha::DateTimeNumber::fromDateTime(notes[i].at));
-        keys_.push_back(key);
-        texts_ << notes[i].text;
-
-        auto* line = new QCPItemStraightLine(&chart_);
-        line->setObjectName(QStringLiteral("NoteLine"));
-        line->setLayer(main);
-        line->setPen(pen);
-        line->setSelectable(false);
-        line->point1->setCoords(key, 0);
-        line->point2->setCoords(key, 1);
-        lines_.push_back(line);
-
-        auto* label = new QCPItemText(&chart_);
-        label->setObjectName(QStringLiteral("NoteLabel"));
-        label->setLayer(main);
-        label->setSelectable(false);
-        label->setClipToAxisRect(true);
-        label->setFont(font);
-        label->setColor(kNoteColour);
-        label->setBrush(QColor(255, 255, 255, 210));
-        label->setPadding(QMargins(3, 1, 3, 1));
-        label->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->position->setAxes(chart_.xAxis, chart_.yAxis);
-        label->position->setAxisRect(chart_.axisRect());
-        label->position->setTypeX(QCPItemPosition::ptPlotCoords);
-        label->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        // Three rows in turn, so that the labels of notes close together do not cover each other.
-        label->position->setCoords(key, 0.01 + 0.06 * double(i % 3));
-        label->setText(labelText(notes[i].text));
-        labels_.push_back(label);
+    const QFontMetricsF metrics(font);
+    marks_->font = font;
+    marks_->marks.clear();
+    for (const vezha::Note& note : notes) {
+        Marks::Mark mark;
+        mark.key = chart_.displayX(vezha::DateTimeNumber::fromDateTime(note.at));
+        mark.text = note.text;
+        mark.label = labelText(note.text);
+        mark.labelWidth = metrics.horizontalAdvance(mark.label);
+        marks_->marks.push_back(std::move(mark));
     }
+    marks_->byKey.resize(marks_->marks.size());
+    std::iota(marks_->byKey.begin(), marks_->byKey.end(), 0);
+    std::stable_sort(marks_->byKey.begin(), marks_->byKey.end(), [this](int a, int b) {
+        return marks_->marks[std::size_t(a)].key < marks_->marks[std::size_t(b)].key;
+    });
     chart_.replot(QCustomPlot::rpQueuedReplot);
 }
 
+int NoteLines::count() const {
+    return int(marks_->marks.size());
+}
+
+double NoteLines::keyOf(int index) const {
+    return marks_->marks[std::size_t(index)].key;
+}
+
 QString NoteLines::labelOf(int index) const {
-    return labels_[std::size_t(index)]->text();
+    return marks_->marks[std::size_t(index)].label;
 }
 
 QStringList NoteLines::textsNear(double pixelX, double pixels) const {
-    std::vector<std::pair<double, int>> near;
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-        if (std::abs(chart_.xAxis->coordToPixel(keys_[i]) - pixelX) <= pixels)
-            near.emplace_back(keys_[i], int(i));
-    }
-    std::stable_sort(near.begin(), near.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList texts;
-    for (const auto& [key, index] : near)
-        texts << texts_[index];
+    for (const int i : marks_->byKey) {
+        const auto& mark = marks_->marks[std::size_t(i)];
+        if (std::abs(chart_.xAxis->coordToPixel(mark.key) - pixelX) <= pixels)
+            texts << mark.text;
+    }
     return texts;
 }
