@@ -84,6 +84,8 @@ TForm6::TForm6(const vezha::GraphSeries& series, const vezha::TextFormats& forma
     connect(navigator_, &ChartNavigator::contextMenuRequested, this, [this](const QPoint& at) {
         const double x = Chart1->xAxis->pixelToCoord(Chart1->mapFromGlobal(at).x());
         noteMoment_ = vezha::DateTimeNumber::toDateTime(x);
+        // Without readings the time axis names no moment of the session.
+        Note1->setEnabled(notes_ && notes_->canNote() && !series_.isEmpty());
         PopupMenu1->popup(at);
     });
 
