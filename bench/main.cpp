@@ -14,8 +14,11 @@
 
 #include "ChartReadout.h"
 #include "DateSeparatorRule.h"
+#include "DateTimeNumber.h"
 #include "DisplayList.h"
 #include "GraphSeries.h"
+#include "Note.h"
+#include "NoteLines.h"
 #include "RecordingSession.h"
 #include "ReferenceCurve.h"
 #include "SeriesChart.h"
@@ -136,6 +139,20 @@ int openTenMillionMode(const QString& dataFile) {
     SeriesChart* chart = w.form6->Chart1;
     figure("replot_10m_ms", replotMs(chart), "ms");
     const QCPRange whole = chart->xAxis->range();
+    // A thousand notes spread over the four months, each a line with its label.
+    std::vector<vezha::Note> notes;
+    {
+        const vezha::GraphSeries& series = w.app->graph();
+        const QDateTime first = vezha::DateTimeNumber::toDateTime(series.x(0));
+        const qint64 span =
+            first.secsTo(vezha::DateTimeNumber::toDateTime(series.x(series.count() - 1)));
+        for (int i = 0; i < kThousand; ++i)
+            notes.push_back({first.addSecs(span * i / kThousand),
+                             QStringLiteral("примітка %1: двері відчинено").arg(i)});
+        w.form6->noteLines()->show(notes);
+        figure("replot_10m_1k_notes_ms", replotMs(chart), "ms");
+        w.form6->noteLines()->show({});
+    }
     const double ratio = whole.upper / whole.lower;
     chart->setView(
         QCPRange(whole.lower * std::pow(ratio, 0.45), whole.lower * std::pow(ratio, 0.55)),
@@ -143,10 +160,9 @@ int openTenMillionMode(const QString& dataFile) {
     figure("replot_10m_zoomed_ms", replotMs(chart), "ms");
 
     // The same file again as the reference run behind the readings ("Порівняти з..."): ten
-    // million readings on each curve, in the default view.
-    // Hook: once the graph shows notes, add 1,000 of them here before measuring, so that this
-    // figure is of the readings, the reference and the notes drawn together.
+    // million readings on each curve, in the default view, with the thousand notes.
     chart->showDefaultView();
+    w.form6->noteLines()->show(notes);
     w.form6->compareWithFile(dataFile);
     while (!w.form6->referenceCurve()->run() && w.errors() == 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

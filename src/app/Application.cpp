@@ -45,10 +45,11 @@ Application::Application(AppServices services) {
         *clock_, *prompts_, *device, services.locale.value_or(vezha::LocaleFormats::fromSystem()),
         services.environment.value_or(QProcessEnvironment::systemEnvironment())});
 
-    form1_ = std::make_unique<TForm1>(TForm1Logic{
-        core_->session, core_->loop, core_->display, core_->formats, *clock_, *prompts_,
-        services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram,
-        core_->locale.replaced() ? vezha::FileSafeFormats::notice() : QString(), &core_->alarms});
+    form1_ = std::make_unique<TForm1>(
+        TForm1Logic{core_->session, core_->loop, core_->display, core_->formats, *clock_, *prompts_,
+                    services.helpProgram.isEmpty() ? defaultHelpProgram() : services.helpProgram,
+                    core_->locale.replaced() ? vezha::FileSafeFormats::notice() : QString(),
+                    &core_->alarms, &core_->notes});
     if (ownPrompts_)
         ownPrompts_->setOwner(form1_.get());
     form4_ = std::make_unique<TForm4>(form1_.get());
@@ -56,6 +57,7 @@ Application::Application(AppServices services) {
     form6_ = std::make_unique<TForm6>(core_->graph, core_->formats, *clock_);
     if (services.prompts) // otherwise the graph window asks through dialogs of its own
         form6_->setPrompts(services.prompts);
+    form6_->setNotes(&core_->notes);
     form1_->setWindows(form4_.get(), form5_.get(), form6_.get());
 
     QObject::connect(&core_->session, &vezha::RecordingSession::graphCaptionChanged, form6_.get(),

@@ -36,6 +36,15 @@ ExportCommandLine::Outcome ExportCommandLine::parse(const QStringList& arguments
                        "дописано, доки програму не зупинять. З -o пише просто в OUT.csv (без "
                        "тимчасового файлу), щоб його можна було читати, поки він росте."));
     parser.addOption(followOption);
+    const QCommandLineOption notesOption(
+        QStringLiteral("notes"),
+        QStringLiteral("Записати не покази, а примітки сеансу з файлу FILE.notes поруч із файлом "
+                       "даних: заголовок \"datetime,note\", далі по рядку на примітку (час, як "
+                       "у показів, і текст; текст із комою, лапками чи переведенням рядка — у "
+                       "лапках). Рядки файлу приміток, яких не вдалося прочитати, повідомляються "
+                       "як \"ФАЙЛ:РЯДОК: причина\" і пропускаються. Немає файлу приміток — лише "
+                       "заголовок. Не поєднується з --follow."));
+    parser.addOption(notesOption);
 
     // As QCommandLineParser::process() would answer, but returned, not printed with an exit.
     const QString program = QStringLiteral("vezha-export");
@@ -55,6 +64,9 @@ ExportCommandLine::Outcome ExportCommandLine::parse(const QStringList& arguments
     if (parser.isSet(output))
         options.output = parser.value(output);
     options.follow = parser.isSet(followOption);
+    options.notes = parser.isSet(notesOption);
+    if (options.follow && options.notes)
+        return {std::nullopt, program + QStringLiteral(": --notes не поєднується з --follow\n"), 2};
     return {options, {}, 0};
 }
 

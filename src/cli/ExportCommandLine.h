@@ -15,6 +15,7 @@ public:
         QString file;
         std::optional<QString> output; // -o OUT.csv; standard output when not given
         bool follow = false;
+        bool notes = false; // the data file's notes (its side-car file), not its readings
     };
     struct Outcome {
         std::optional<Options> options;

@@ -36,6 +36,7 @@ QString RecordCommandLine::usage() {
         "                           [--alarm-silent N] [--alarm-no-target N]\n"
         "                           [--reference ФАЙЛ --max-deviation N]\n"
         "                           [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
+        "       vezha-record --note СЕАНС ТЕКСТ\n"
         "Докладніше: vezha-record --help\n");
 }
 
@@ -49,6 +50,7 @@ QString RecordCommandLine::help() {
         "                           [--alarm-silent N] [--alarm-no-target N]\n"
         "                           [--reference ФАЙЛ --max-deviation N]\n"
         "                           [--on-alarm ПРОГРАМА] БАЗОВА_НАЗВА\n"
+        "       vezha-record --note СЕАНС ТЕКСТ\n"
         "\n"
         "Записує покази пірометра без вікна, у ті самі файли, що й Вежа для сесії з цією\n"
         "базовою назвою: журнал БАЗОВА_НАЗВА.txt і файл даних БАЗОВА_НАЗВА.grf, який Вежа\n"
@@ -91,6 +93,11 @@ QString RecordCommandLine::help() {
         "                        зміни тривоги; вона отримує VEZHA_ALARM (high, low, rate,\n"
         "                        silent, no-target, deviation, normal), VEZHA_VALUE,\n"
         "                        VEZHA_TIME і VEZHA_SESSION у середовищі\n"
+        "  --note СЕАНС ТЕКСТ    нічого не записувати, а лише додати примітку з цим текстом\n"
+        "                        на поточну мить до сеансу СЕАНС (базова назва або файл\n"
+        "                        .grf), що записується зараз або записаний раніше: рядок у\n"
+        "                        файлі приміток СЕАНС.notes; Вежа, що стежить за сеансом,\n"
+        "                        показує її на графіку. Немає сеансу — код 2\n"
         "  --help                показати цей текст\n"
         "  --version             показати версію\n"
         "\n"
@@ -108,7 +115,7 @@ QString RecordCommandLine::help() {
         "SIGINT (Ctrl+C) або SIGTERM завершують запис після поточного показу.\n"
         "\n"
         "Коди виходу: 0 — запис завершено; 1 — порт не відкрився або файли не створилися;\n"
-        "2 — помилка в аргументах або файли вже існують.\n");
+        "2 — помилка в аргументах, файли вже існують або для --note немає такого сеансу.\n");
 }
 
 RecordCommandLine::Outcome RecordCommandLine::parse(const QStringList& arguments,

@@ -28,6 +28,9 @@
 #include "FileIdentity.h"
 #include "FileSafeFormats.h"
 #include "LocaleFormats.h"
+#include "NotesCsv.h"
+#include "NotesFile.h"
+#include "NotesFormat.h"
 #include "RegularFile.h"
 #include "StopSignals.h"
 #include "TextFormats.h"
@@ -161,6 +164,52 @@ int follow(QCoreApplication& app, const QString& fileName, const vezha::TextForm
     return app.exec();
 }
 
+// --notes: the notes' side-car file of `fileName` as CSV. Lines that are no notes are told and
+// passed over; the rest are written.
+int exportNotes(const QString& fileName, const std::optional<QString>& outName) {
+    const QString notesName =
+        vezha::NotesFormat::fileName(vezha::NotesFormat::baseNameOf(fileName));
+    if (outName) {
+        const std::optional<vezha::FileIdentity> in = vezha::FileIdentity::of(notesName);
+        if (in && in == vezha::FileIdentity::of(*outName)) {
+            complain(QStringLiteral("vezha-export: %1: це той самий файл, що й файл приміток %2; "
+                                    "оберіть для CSV інший файл")
+                         .arg(*outName, notesName));
+            return 2;
+        }
+    }
+    const vezha::NotesFile::Loaded loaded =
+        vezha::NotesFile::load(notesName, vezha::NotesReader::LastLine::Taken);
+    if (loaded.error) {
+        complain(QStringLiteral("%1: %2").arg(notesName, loaded.error->reason));
+        return 1;
+    }
+    for (const vezha::ReadError& error : loaded.read.errors)
+        complain(QStringLiteral("%1:%2: %3").arg(notesName).arg(error.line).arg(error.message));
+    const QByteArray csv = vezha::NotesCsv::write(loaded.read.notes);
+    if (!outName) {
+#ifdef Q_OS_WIN
+        _setmode(_fileno(stdout), _O_BINARY); // CR LF as they are, not CR CR LF
+#endif
+        if (!writeStdout(csv) || std::fflush(stdout) != 0) {
+            complain(QStringLiteral("vezha-export: не вдалося записати у стандартний вивід"));
+            return 1;
+        }
+        return 0;
+    }
+    vezha::WholeFile out(*outName);
+    std::optional<vezha::FileError> failure = out.open();
+    if (!failure) {
+        out.write(csv); // a failure is told by the commit
+        failure = out.commit();
+    }
+    if (failure) {
+        complain(failure->message());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +226,8 @@ int main(int argc, char** argv) {
         return line.exitCode;
     }
     const QString file = line.options->file;
+    if (line.options->notes)
+        return exportNotes(file, line.options->output);
     if (line.options->output) {
         // Reading a file while writing it would destroy it: the CSV would take its place.
         const QString& outName = *line.options->output;

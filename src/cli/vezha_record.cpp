@@ -5,6 +5,7 @@
 #include "FileSafeFormats.h"
 #include "LocaleFormats.h"
 #include "MqttSetup.h"
+#include "NoteCommand.h"
 #include "ReadingPublisher.h"
 #include "RecordCommandLine.h"
 #include "Recorder.h"
@@ -32,6 +33,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vezha-record"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEZHA_VERSION));
+
+    if (vezha::NoteCommand::requested(QCoreApplication::arguments())) {
+        const auto note =
+            vezha::NoteCommand::run(QCoreApplication::arguments(), vezha::SystemClock());
+        print(stderr, note.text);
+        return note.exitCode;
+    }
 
     const auto outcome = vezha::RecordCommandLine::parse(QCoreApplication::arguments(),
                                                          QStringLiteral(VEZHA_VERSION));

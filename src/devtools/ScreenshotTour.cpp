@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ChartReadout.h"
 #include "GraphMarksPictures.h"
+#include "NotePictures.h"
 #include "ReferencePictures.h"
 #include "SeriesChart.h"
 #include "StatisticsLine.h"
@@ -56,6 +57,7 @@ void ScreenshotTour::start(Application& app) {
         showZoomedGraph(form6);
         form6.grab().save(folder_ + QStringLiteral("/graph-zoomed.png"));
         form6.Chart1->showDefaultView();
+        NotePictures::take(app, prompts_, folder_);
         GraphMarksPictures::take(app, prompts_, session_.path(), folder_);
         ReferencePictures::take(app, prompts_, session_.path(), folder_);
         app.form4().grab().save(folder_ + QStringLiteral("/about-program.png"));

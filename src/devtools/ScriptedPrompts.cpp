@@ -79,3 +79,9 @@ std::optional<vezha::AlarmLimits> ScriptedPrompts::alarmLimits(const vezha::Alar
     open();
     return alarmLimitsAnswers.isEmpty() ? std::nullopt : alarmLimitsAnswers.dequeue();
 }
+
+std::optional<QString> ScriptedPrompts::noteText(const QString& moment) {
+    asked << "note:" + moment;
+    open();
+    return noteAnswers.isEmpty() ? std::nullopt : noteAnswers.dequeue();
+}

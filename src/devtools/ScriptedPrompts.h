@@ -20,6 +20,7 @@ public:
     QQueue<bool> warningAnswers;
     QQueue<bool> questionAnswers;
     QQueue<std::optional<vezha::AlarmLimits>> alarmLimitsAnswers; // nullopt = cancel
+    QQueue<std::optional<QString>> noteAnswers;                   // nullopt = cancel
 
     // When the queue of its kind is empty: the save dialog's answer made from the proposed
     // name, the open dialog's answer, and Yes (or No) to every question.
@@ -31,7 +32,8 @@ public:
     bool echoBoxes = false;
 
     // What was asked, in order: "save:<proposed>", "open", "warning:<text>",
-    // "question:<title>|<text>", "error:<text>", "message:<text>", "alarmLimits".
+    // "question:<title>|<text>", "error:<text>", "message:<text>", "alarmLimits",
+    // "note:<moment>".
     QStringList asked;
     QStringList errorDetails;
     QStringList lastFilters;
@@ -51,6 +53,8 @@ public:
     void closePortMessage() override;
     // Cancelled unless an answer is queued.
     std::optional<vezha::AlarmLimits> alarmLimits(const vezha::AlarmLimits& current) override;
+    // Cancelled unless an answer is queued.
+    std::optional<QString> noteText(const QString& moment) override;
     bool portBoxOpen = false;
     int portBoxesClosed = 0;
 

@@ -41,6 +41,13 @@ public:
         return std::nullopt;
     }
 
+    // The short text of a note pinned to `moment` (its date and time as shown); nullopt when
+    // cancelled. Whoever shows no such dialog cancels it.
+    virtual std::optional<QString> noteText(const QString& moment) {
+        (void)moment;
+        return std::nullopt;
+    }
+
     // The warning before a file of the chosen name is written over, wherever that happens.
     static QString overwriteQuestion() {
         return QStringLiteral("Файл з таким іменем вже існує, якщо продовжити то дані "

@@ -9,6 +9,7 @@
 #include "ReadingLoop.h"
 #include "Readings.h"
 #include "RecordingSession.h"
+#include "SessionNotes.h"
 #include "TextFormats.h"
 
 #include <QProcessEnvironment>
@@ -55,7 +56,8 @@ struct RecordingCore {
     DisplayList display{readings};
     GraphSeries graph{readings};
     RecordingSession session;
-    AlarmWatch alarms; // the user's limits on what the loop reads
+    AlarmWatch alarms;  // the user's limits on what the loop reads
+    SessionNotes notes; // of what is shown, in its side-car file
 
 private:
     void publishSession(const QString& baseName);

@@ -12,6 +12,7 @@
 #include "RecordingSession.h"
 #include "ReferenceOpening.h"
 #include "Resources.h"
+#include "SessionNotes.h"
 #include "StatusHint.h"
 #include "TextFormats.h"
 #include "Ticker.h"
@@ -263,6 +264,14 @@ void TForm1::createMenu() {
     N8 = item(graph, "N8", QStringLiteral("Показувати"));
     N8->setCheckable(true);
     N10 = item(graph, "N10", QStringLiteral("Очистити"));
+    if (logic_.notes) {
+        N_note = item(graph, "N_note", QStringLiteral("Примітка..."));
+        N_note->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+        N_note->setEnabled(logic_.notes->canNoteNow());
+        connect(N_note, &QAction::triggered, logic_.notes, &vezha::SessionNotes::noteNow);
+        connect(logic_.notes, &vezha::SessionNotes::availabilityChanged, N_note,
+                [this] { N_note->setEnabled(logic_.notes->canNoteNow()); });
+    }
     // The graph window's exports: each item forwards to the window.
     graph->addSeparator();
     const auto forward = [this](QAction* action, void (TForm6::*command)()) {

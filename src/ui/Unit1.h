@@ -34,6 +34,7 @@ class DisplayList;
 class Prompts;
 class ReadingLoop;
 class RecordingSession;
+class SessionNotes;
 class TextFormats;
 } // namespace vezha
 
@@ -47,7 +48,8 @@ struct TForm1Logic {
     vezha::Prompts& prompts;
     QString helpProgram; // the help program's path
     QString notice;      // said once on the status bar: the files' dates are not the settings'
-    vezha::AlarmWatch* alarms = nullptr; // the alarm limits on what is read; none: no menu item
+    vezha::AlarmWatch* alarms = nullptr;  // the alarm limits on what is read; none: no menu item
+    vezha::SessionNotes* notes = nullptr; // the notes of what is shown; none: no menu item
 };
 
 // The main window: the controls, the menus and the status bar. Its handlers forward to the
@@ -92,6 +94,7 @@ public:
     QAction* N4 = nullptr;
     QAction* N8 = nullptr;
     QAction* N10 = nullptr;
+    QAction* N_note = nullptr; // "Примітка...": a note pinned to now, during a session
     QAction* N5 = nullptr;
     QAction* N6 = nullptr;
     QAction* N7 = nullptr;

@@ -10,11 +10,13 @@
 #include "FileError.h"
 #include "GraphSeries.h"
 #include "LimitLines.h"
+#include "NoteLines.h"
 #include "Prompts.h"
 #include "ReferenceCurve.h"
 #include "ReferenceOpening.h"
 #include "Resources.h"
 #include "SeriesChart.h"
+#include "SessionNotes.h"
 #include "StatisticsLine.h"
 #include "TextFormats.h"
 #include "WidgetPrompts.h"
@@ -64,6 +66,9 @@ TForm6::TForm6(const vezha::GraphSeries& series, const vezha::TextFormats& forma
     navigator_ = new ChartNavigator(Chart1);
     readout_ = new ChartReadout(Chart1, series, formats);
     limitLines_ = std::make_unique<LimitLines>(*Chart1);
+    noteLines_ = std::make_unique<NoteLines>(*Chart1);
+    readout_->setAnnotation(
+        [this](double pixelX) { return noteLines_->textsNear(pixelX, ChartReadout::nearPixels); });
     Label_stats = new StatisticsLine(Chart1, series, formats, TabSheet_graf);
     Label_stats->setObjectName(QStringLiteral("Label_stats"));
     Label_stats->setFont(Resources::sansFont(10));
@@ -84,8 +89,13 @@ TForm6::TForm6(const vezha::GraphSeries& series, const vezha::TextFormats& forma
     layout->addWidget(PageControl_graf);
 
     createPopupMenu();
-    connect(navigator_, &ChartNavigator::contextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(at); });
+    connect(navigator_, &ChartNavigator::contextMenuRequested, this, [this](const QPoint& at) {
+        const double x = Chart1->xAxis->pixelToCoord(Chart1->mapFromGlobal(at).x());
+        noteMoment_ = vezha::DateTimeNumber::toDateTime(x);
+        // Without readings the time axis names no moment of the session.
+        Note1->setEnabled(notes_ && notes_->canNote() && !series_.isEmpty());
+        PopupMenu1->popup(at);
+    });
 
     resize(624, 392);
     move(318, 152);
@@ -116,6 +126,9 @@ void TForm6::createPopupMenu() {
     ExportCsv1 = item("ExportCsv1", QStringLiteral("Експорт у CSV..."));
     SaveImage1 = item("SaveImage1", QStringLiteral("Зберегти зображення..."));
     Print1 = item("Print1", QStringLiteral("Друк..."));
+    PopupMenu1->addSeparator();
+    Note1 = item("Note1", QStringLiteral("Примітка..."));
+    Note1->setEnabled(false); // until there are notes to add to
     PopupMenu1->addSeparator();
     ShowAll1 = item("ShowAll1", QStringLiteral("Показати все"));
     ShowAll1->setShortcut(
@@ -158,6 +171,20 @@ void TForm6::setRateWindow(std::chrono::seconds window) {
 
 void TForm6::showAlarmLimits(const vezha::AlarmLimits& limits) {
     limitLines_->show(limits);
+}
+
+void TForm6::setNotes(vezha::SessionNotes* notes) {
+    notes_ = notes;
+    const auto sync = [this] { noteLines_->show(notes_->notes()); };
+    connect(notes_, &vezha::SessionNotes::changed, this, sync);
+    connect(notes_, &vezha::SessionNotes::availabilityChanged, this,
+            [this] { Note1->setEnabled(notes_->canNote()); });
+    connect(Note1, &QAction::triggered, this, [this] {
+        if (noteMoment_.isValid())
+            notes_->noteAt(noteMoment_, prompts_);
+    });
+    Note1->setEnabled(notes_->canNote());
+    sync();
 }
 
 void TForm6::setPrompts(vezha::Prompts* prompts) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QWidget>
 #include <chrono>
 #include <memory>
@@ -13,6 +14,7 @@ class ChartNavigator;
 class ChartReadout;
 class LimitLines;
 class ReferenceCurve;
+class NoteLines;
 class SeriesChart;
 class StatisticsLine;
 
@@ -22,6 +24,7 @@ class Clock;
 class GraphSeries;
 class Prompts;
 class ReferenceOpening;
+class SessionNotes;
 class TextFormats;
 struct FileError;
 } // namespace vezha
@@ -41,6 +44,11 @@ public:
     // The span of the rate now, as if chosen in "Швидкість зараз"; one it does not offer is
     // left alone.
     void setRateWindow(std::chrono::seconds window);
+
+    // The notes to draw and to add to through the context menu's "Примітка...": at the moment
+    // under the pointer where the menu was asked for.
+    void setNotes(vezha::SessionNotes* notes);
+    NoteLines* noteLines() const { return noteLines_.get(); }
 
     // Who answers the export's dialogs and boxes: real ones unless set (tests script them).
     void setPrompts(vezha::Prompts* prompts);
@@ -82,6 +90,7 @@ public:
     QAction* SaveImage1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* ShowAll1 = nullptr;
+    QAction* Note1 = nullptr; // "Примітка...": a note at the moment under the pointer
     QMenu* RateWindow1 = nullptr; // "Швидкість зараз": over how long the rate now is worked out
 
     ChartNavigator* navigator() const { return navigator_; }
@@ -116,5 +125,8 @@ private:
     std::unique_ptr<LimitLines> limitLines_;
     std::unique_ptr<vezha::ReferenceOpening> comparison_;
     ReferenceCurve* referenceCurve_ = nullptr;
+    std::unique_ptr<NoteLines> noteLines_;
+    vezha::SessionNotes* notes_ = nullptr;
+    QDateTime noteMoment_; // under the pointer when the context menu was asked for
     QString sessionName_;
 };

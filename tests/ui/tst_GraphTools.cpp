@@ -254,7 +254,7 @@ void TestGraphTools::aRightClickAsksForTheContextMenu() {
         if (!action->isSeparator())
             items << action->text();
     QCOMPARE(items, (QStringList{"Експорт у CSV...", "Зберегти зображення...", "Друк...",
-                                 "Показати все", "Швидкість зараз"}));
+                                 "Примітка...", "Показати все", "Швидкість зараз"}));
 }
 
 void TestGraphTools::aReadingAddedWhileZoomedKeepsTheView() {
@@ -619,9 +619,10 @@ void TestGraphTools::mainMenuForwardsTheExportsToTheGraphWindow() {
     for (QAction* action : graph->actions())
         if (!action->isSeparator())
             items << action->objectName() + ":" + action->text();
-    QCOMPARE(items, (QStringList{"N8:Показувати", "N10:Очистити", "N11:Експорт у CSV...",
-                                 "N12:Зберегти зображення...", "N13:Друк...",
-                                 "N_compare:Порівняти з...", "N_uncompare:Прибрати порівняння"}));
+    QCOMPARE(items,
+             (QStringList{"N8:Показувати", "N10:Очистити", "N_note:Примітка...",
+                          "N11:Експорт у CSV...", "N12:Зберегти зображення...", "N13:Друк...",
+                          "N_compare:Порівняти з...", "N_uncompare:Прибрати порівняння"}));
 
     QTemporaryDir dir;
     rig.app->readings().append(ShownReadings::at(at(kDay, QTime(9, 0)), 1000));

@@ -287,6 +287,8 @@ void TestUnit1::menu_data() {
     row("N4", "Файл", "Вихід", {}, true, false, true);
     row("N8", "Графік", "Показувати", {}, true, true, false);
     row("N10", "Графік", "Очистити", {}, true, false, false);
+    // Enabled once a session is recorded: a note of "now" belongs to one.
+    row("N_note", "Графік", "Примітка...", QKeySequence(Qt::CTRL | Qt::Key_M), false, false, false);
     row("N5", "Довідка", "Довідка з користування", QKeySequence(Qt::Key_F1), true, false, false);
     row("N6", "Довідка", "Про нас...", {}, true, false, false);
     row("N7", "Довідка", "Про програму...", {}, true, false, false);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -57,6 +58,7 @@ private slots:
     void longTextStaysInsideTheBox();
     void fileDialogFiltersShowTheirNamesOnce_data();
     void fileDialogFiltersShowTheirNamesOnce();
+    void noteDialogNamesTheMomentAndGivesTheText();
 };
 
 void TestWidgetPrompts::enterGivesTheSafeAnswer_data() {
@@ -177,6 +179,29 @@ void TestWidgetPrompts::fileDialogFiltersShowTheirNamesOnce() {
     QVERIFY(!answer);
     QCOMPARE(shown, names);
     QVERIFY2(size.width() >= 700, "too narrow for its columns");
+}
+
+// The text typed and Enter give the note; Escape gives none. The moment is named in the dialog.
+void TestWidgetPrompts::noteDialogNamesTheMomentAndGivesTheText() {
+    QWidget owner;
+    owner.show();
+    WidgetPrompts prompts(&owner);
+    QString label;
+    whenShown([&label](QWidget* dialog) {
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            label += l->text();
+        auto* edit = dialog->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("двері відчинено")); // typed: QTest types only Latin keys
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    const std::optional<QString> text = prompts.noteText(QStringLiteral("15.12.2026 10:20:30"));
+    QVERIFY(text);
+    QCOMPARE(*text, QStringLiteral("двері відчинено"));
+    QVERIFY2(label.contains(QStringLiteral("15.12.2026 10:20:30")), qPrintable(label));
+
+    whenShown([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QVERIFY(!prompts.noteText(QStringLiteral("15.12.2026 10:20:31")));
 }
 
 QTEST_MAIN(TestWidgetPrompts)

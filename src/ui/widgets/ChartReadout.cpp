@@ -158,7 +158,12 @@ void ChartReadout::showAt(QPoint pixel) {
     horizontal_->point1->setCoords(1, value);
     horizontal_->point2->setCoords(2, value);
     marker_->position->setCoords(x, value);
-    label_->setText(textOf(*index));
+    QString text = textOf(*index);
+    if (annotation_) {
+        for (const QString& more : annotation_(pixel.x()))
+            text += QStringLiteral("\nПримітка: ") + more;
+    }
+    label_->setText(text);
     // The label sits beside the point, on the side where there is room.
     const QPointF at(chart_->xAxis->coordToPixel(x), chart_->yAxis->coordToPixel(value));
     const bool right = at.x() < plot.center().x();

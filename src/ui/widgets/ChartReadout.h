@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 class QCPItemStraightLine;
@@ -41,6 +43,10 @@ public:
     // A reference run on the graph: the label adds its temperature at the point and the
     // difference, where it has one.
     void setReference(const ReferenceCurve* reference);
+    // What else is at the pointer's column (the notes there), each said on a line of its own
+    // below the point's texts.
+    using Annotation = std::function<QStringList(double pixelX)>;
+    void setAnnotation(Annotation annotation) { annotation_ = std::move(annotation); }
 
     static constexpr const char* layerName = "readout";
     static constexpr int nearPixels = 8;
@@ -64,4 +70,5 @@ private:
     std::optional<std::size_t> index_;
     std::optional<QPoint> pointer_;
     const ReferenceCurve* reference_ = nullptr;
+    Annotation annotation_;
 };

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTextEdit>
 #include <QTreeView>
@@ -150,4 +151,16 @@ std::optional<vezha::AlarmLimits> WidgetPrompts::alarmLimits(const vezha::AlarmL
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.limits();
+}
+
+std::optional<QString> WidgetPrompts::noteText(const QString& moment) {
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(QStringLiteral("Примітка"));
+    dialog.setLabelText(QStringLiteral("Примітка до %1:").arg(moment));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setOkButtonText(QStringLiteral("Додати"));
+    dialog.setCancelButtonText(QStringLiteral("Скасувати"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }

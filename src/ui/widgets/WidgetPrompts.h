@@ -26,6 +26,7 @@ public:
     void portMessage(const QString& text, const QString& details) override;
     void closePortMessage() override;
     std::optional<vezha::AlarmLimits> alarmLimits(const vezha::AlarmLimits& current) override;
+    std::optional<QString> noteText(const QString& moment) override;
 
 private:
     QPointer<QWidget> parent_;
