@@ -9,7 +9,7 @@ ActivityBar::ActivityBar(QWidget* parent) : QProgressBar(parent) {
     lastHeld_.setSingleShot(true);
     lastHeld_.setInterval(2 * paintPace);
     connect(&lastHeld_, &QTimer::timeout, this, [this] {
-        if (!updatesEnabled())
+        if (paintsHeld())
             showHeld();
     });
 }
@@ -42,14 +42,13 @@ void ActivityBar::showLevel(int position) {
     // is painted by lastHeld_. Painting each of some fifty levels a second cost the window more
     // than all the rest of its reading.
     if (sincePaint_.isValid() && !sincePaint_.hasExpired(paintPace.count())) {
-        if (updatesEnabled())
-            setUpdatesEnabled(false); // the progress bar would repaint at once
+        holdPaints(true); // the progress bar would repaint at once
         if (!lastHeld_.isActive())
             lastHeld_.start();
         setValue(level);
         return;
     }
-    setUpdatesEnabled(true);
+    holdPaints(false);
     painted_ = false;
     setValue(level);
     // The progress bar repaints at once itself when it judges the change visible, not for a step
@@ -60,8 +59,19 @@ void ActivityBar::showLevel(int position) {
     lastHeld_.start();
 }
 
+// The widget's own switch, not setUpdatesEnabled(): switched back on, that also asks for a later
+// repaint of the whole bar, one more pass of the event loop and of the window's repaint for every
+// level shown, though the bar repaints itself at once.
+void ActivityBar::holdPaints(bool hold) {
+    setAttribute(Qt::WA_UpdatesDisabled, hold);
+}
+
+bool ActivityBar::paintsHeld() const {
+    return testAttribute(Qt::WA_UpdatesDisabled);
+}
+
 void ActivityBar::showHeld() {
-    setUpdatesEnabled(true);
+    holdPaints(false);
     repaint();
     sincePaint_.start();
 }

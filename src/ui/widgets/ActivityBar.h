@@ -37,6 +37,8 @@ protected:
 
 private:
     void markOpaque();
+    void holdPaints(bool hold);
+    bool paintsHeld() const;
     void showHeld();
 
     struct Look {
