@@ -32,9 +32,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -124,8 +126,55 @@ double replotMs(SeriesChart* chart) {
     return median(replots);
 }
 
+// Esc during the open of the ten-million-record file, once it is a fifth of the way in, five
+// times: how long the window's handler of the key takes (the median; the reading threads are told
+// to stop and not waited for), and how long after the key those threads had all ended. The
+// windows keep what they showed before each open.
+void cancelTenMillion(Windows& w, const QString& dataFile) {
+    QShortcut* escape = nullptr;
+    for (QShortcut* shortcut : w.form1->findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(Qt::Key_Escape))
+            escape = shortcut;
+    if (!escape) {
+        std::fprintf(stderr, "the main window has no Esc\n");
+        return;
+    }
+    vezha::RecordingSession& session = w.app->session();
+    int percent = 0;
+    const auto progress = QObject::connect(&session, &vezha::RecordingSession::openingProgress,
+                                           [&percent](int p) { percent = p; });
+    std::vector<double> handled;
+    std::vector<double> ended;
+    for (int i = 0; i < 5; ++i) {
+        percent = 0;
+        w.answerOpen(dataFile);
+        w.form1->BitBtn5->click();
+        while (session.isOpening() && percent < 20)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!session.isOpening()) {
+            std::fprintf(stderr, "the open ended before Esc\n");
+            break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        emit escape->activated(); // what the key runs
+        handled.push_back(timer.nsecsElapsed() / 1e6);
+        if (session.isOpening())
+            std::fprintf(stderr, "Esc did not stop the open\n");
+        while (!session.openingsEnded()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        ended.push_back(timer.nsecsElapsed() / 1e6);
+        settle();
+    }
+    QObject::disconnect(progress);
+    figure("open_10m_cancel_ms", median(handled), "ms");
+    figure("open_10m_cancel_end_ms", median(ended), "ms");
+}
+
 // Child: open the ten-million-record file into the shown windows and redraw it, in the default
-// view and zoomed in on a tenth of it.
+// view and zoomed in on a tenth of it; then Esc during its open again.
 int openTenMillionMode(const QString& dataFile) {
     Windows w;
     w.show();
@@ -140,6 +189,7 @@ int openTenMillionMode(const QString& dataFile) {
         QCPRange(whole.lower * std::pow(ratio, 0.45), whole.lower * std::pow(ratio, 0.55)),
         chart->yAxis->range());
     figure("replot_10m_zoomed_ms", replotMs(chart), "ms");
+    cancelTenMillion(w, dataFile);
     return 0;
 }
 
