@@ -19,10 +19,10 @@ QString StatusPanelWidth::shapeOf(const QString& text) const {
 }
 
 int StatusPanelWidth::of(const QLabel& panel, int least) {
-    const QFontMetrics metrics = panel.fontMetrics();
-    if (const QString key = panel.font().key(); key != fontKey_) {
-        fontKey_ = key;
+    if (!font_ || panel.font() != *font_) {
+        font_ = panel.font();
         shapes_.clear();
+        const QFontMetrics metrics(*font_);
         widest_ = u'0';
         for (char16_t digit = u'1'; digit <= u'9'; ++digit)
             if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest_))
@@ -30,16 +30,14 @@ int StatusPanelWidth::of(const QLabel& panel, int least) {
     }
     const QString text = panel.text();
     const QString shape = shapeOf(text);
-    auto found = shapes_.constFind(shape);
-    if (found == shapes_.constEnd()) {
-        if (shapes_.size() >= kShapesKept)
-            shapes_.clear();
-        // The panel's own measure of this text, grown by what the widest digits add to it.
-        const int hint = panel.sizeHint().width();
-        const int most =
-            hint + std::max(0, metrics.horizontalAdvance(shape) - metrics.horizontalAdvance(text));
-        found = shapes_.insert(shape, most);
-        return std::max(least, hint);
-    }
-    return *found + kSpare <= least ? least : std::max(least, panel.sizeHint().width());
+    if (const auto found = shapes_.constFind(shape); found != shapes_.constEnd())
+        return *found + kSpare <= least ? least : std::max(least, panel.sizeHint().width());
+    if (shapes_.size() >= kShapesKept)
+        shapes_.clear();
+    // The panel's own measure of this text, grown by what the widest digits add to it.
+    const QFontMetrics metrics(*font_);
+    const int hint = panel.sizeHint().width();
+    shapes_.insert(shape, hint + std::max(0, metrics.horizontalAdvance(shape) -
+                                                 metrics.horizontalAdvance(text)));
+    return std::max(least, hint);
 }

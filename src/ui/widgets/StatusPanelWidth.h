@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QString>
+#include <optional>
 
 class QLabel;
 
@@ -21,7 +23,7 @@ private:
 
     QString shapeOf(const QString& text) const;
 
-    QString fontKey_; // of the font `widest_` and `shapes_` were measured in
-    QChar widest_;
+    std::optional<QFont> font_; // the one `widest_` and `shapes_` were measured in
+    QChar widest_ = u'0';
     QHash<QString, int> shapes_; // the width a shape's texts need at most
 };
