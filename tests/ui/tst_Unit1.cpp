@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
@@ -92,6 +93,7 @@ private slots:
     void activityBarDrawsEachLevelAsAProgressBarDoes();
     void activityBarRepaintsWithoutTheWindowBehindIt();
     void activityBarPaintsTheLastLevelOfABurst();
+    void activityBarOnScreenIsTheLevelsWholePicture();
     void portFailureIsReportedOnceWithPortName();
     void memoScrollsToNewLines();
     void memoShowsTheEndOfAnOpenedFile();
@@ -712,6 +714,50 @@ void TestUnit1::activityBarPaintsTheLastLevelOfABurst() {
     bar->showLevel(100); // held within the range
     QCOMPARE(positions, (QList<int>{62, 72, 45, 80}));
     QTRY_COMPARE(painted.levels, (QList<int>{62, 80}));
+}
+
+// A new level repaints only where its picture differs from the one shown: what the window shows
+// must still be the new level's whole picture, whichever levels came before, also after the bar
+// was painted for another reason (uncovered) or its look changed.
+void TestUnit1::activityBarOnScreenIsTheLevelsWholePicture() {
+    Rig rig;
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ActivityBar* bar = form.ProgressBar1;
+    // The picture a level should have, from a plain progress bar beside it (grabbing the bar
+    // itself would paint it whole); hidden behind the bar's window so that it is not on screen.
+    QProgressBar plain(bar->parentWidget());
+    plain.setGeometry(bar->geometry());
+    plain.setOrientation(bar->orientation());
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setTextVisible(false);
+    plain.show();
+    plain.stackUnder(bar);
+    const auto onScreen = [&] {
+        const QPoint at = bar->mapTo(&form, QPoint(0, 0));
+        return form.screen()
+            ->grabWindow(form.winId(), at.x(), at.y(), bar->width(), bar->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QList<int> levels{40, 72, 62, 72, 40, 62, 80, 45, 62};
+    for (int i = 0; i < levels.size(); ++i) {
+        const int level = levels[i];
+        if (i == 5)
+            bar->update(bar->rect().adjusted(0, 0, 0, -bar->height() / 2)); // uncovered in part
+        if (i == 7) {
+            QPalette palette = bar->palette();
+            palette.setColor(QPalette::Highlight, Qt::darkGreen);
+            bar->setPalette(palette);
+            plain.setPalette(palette);
+        }
+        bar->showLevel(level); // at once, or held and painted a little later
+        plain.setValue(level);
+        const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTRY_VERIFY2(onScreen() == expected,
+                     qPrintable(QStringLiteral("level %1, step %2").arg(level).arg(i)));
+    }
 }
 
 void TestUnit1::portFailureIsReportedOnceWithPortName() {

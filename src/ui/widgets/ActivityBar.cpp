@@ -1,8 +1,12 @@
 #include "ActivityBar.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
+
+#include <cmath>
+#include <cstring>
 
 ActivityBar::ActivityBar(QWidget* parent) : QProgressBar(parent) {
     markOpaque();
@@ -48,14 +52,9 @@ void ActivityBar::showLevel(int position) {
         setValue(level);
         return;
     }
-    holdPaints(false);
-    painted_ = false;
+    holdPaints(true); // the progress bar would repaint all of itself
     setValue(level);
-    // The progress bar repaints at once itself when it judges the change visible, not for a step
-    // smaller than a chunk.
-    if (!painted_)
-        repaint();
-    sincePaint_.start();
+    showHeld();
     lastHeld_.start();
 }
 
@@ -72,8 +71,65 @@ bool ActivityBar::paintsHeld() const {
 
 void ActivityBar::showHeld() {
     holdPaints(false);
-    repaint();
     sincePaint_.start();
+    if (!isVisible()) {
+        shown_.reset();
+        return;
+    }
+    const QRect area = changedArea();
+    painted_ = false;
+    ownPaint_ = true;
+    if (!area.isEmpty())
+        repaint(area);
+    ownPaint_ = false;
+    if (area.isEmpty() || painted_)
+        shown_ = value();
+    else
+        shown_.reset();
+}
+
+// Where the picture of the level shown and that of the new one differ: a new level paints those
+// rows alone (for the pyrometer's usual bytes, a third to four fifths of the bar). The whole bar
+// unless both pictures are drawn already and the look is the same.
+QRect ActivityBar::changedArea() {
+    if (!shown_ || lookNow() != look_)
+        return rect();
+    const auto from = levels_.find(*shown_);
+    const auto to = levels_.find(value());
+    if (from == levels_.end() || to == levels_.end())
+        return rect();
+    const auto key = std::make_pair(*shown_, value());
+    if (const auto known = changes_.find(key); known != changes_.end())
+        return known->second;
+    const QImage a = from->second.toImage();
+    const QImage b = to->second.toImage();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < a.height() && y < b.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.bytesPerLine())) != 0) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    const qreal ratio = look_.ratio;
+    QRect area;
+    if (a.size() != b.size() || a.format() != b.format())
+        area = rect();
+    else if (top >= 0)
+        area = QRect(QPoint(0, int(std::floor(top / ratio))),
+                     QPoint(width() - 1, int(std::ceil((bottom + 1) / ratio)) - 1));
+    changes_[key] = area;
+    return area;
+}
+
+ActivityBar::Look ActivityBar::lookNow() const {
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    return Look{option.state,   option.minimum,
+                option.maximum, option.textVisible,
+                size(),         option.palette.cacheKey(),
+                style(),        devicePixelRatioF()};
 }
 
 void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
@@ -94,7 +150,7 @@ void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
         option->text = text();
 }
 
-void ActivityBar::paintEvent(QPaintEvent*) {
+void ActivityBar::paintEvent(QPaintEvent* event) {
     QStyleOptionProgressBar option;
     initStyleOption(&option);
     const qreal ratio = devicePixelRatioF();
@@ -104,8 +160,13 @@ void ActivityBar::paintEvent(QPaintEvent*) {
                     style(),        ratio};
     if (look != look_) {
         levels_.clear();
+        changes_.clear();
         look_ = look;
     }
+    // Painted for any other reason (shown, uncovered, grabbed), what the bar shows is no longer
+    // known to be one level's picture: the next level paints all of it.
+    if (!ownPaint_)
+        shown_.reset();
     QPixmap& level = levels_[value()];
     if (level.isNull()) {
         level = QPixmap(size() * ratio);
@@ -114,6 +175,8 @@ void ActivityBar::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), option.palette.brush(QPalette::Window));
         style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
     }
-    QPainter(this).drawPixmap(0, 0, level);
+    const QRect area = event->rect();
+    QPainter(this).drawPixmap(area, level,
+                              QRectF(area.topLeft() * ratio, area.size() * ratio).toRect());
     painted_ = true;
 }

@@ -39,7 +39,9 @@ private:
     void markOpaque();
     void holdPaints(bool hold);
     bool paintsHeld() const;
+    // Paints the level the bar is at, where its picture differs from the one shown.
     void showHeld();
+    QRect changedArea();
 
     struct Look {
         QStyle::State state;
@@ -52,8 +54,13 @@ private:
         qreal ratio = 0;
         bool operator==(const Look&) const = default;
     };
+    Look lookNow() const;
+
     Look look_;
     std::map<int, QPixmap> levels_;
+    std::map<std::pair<int, int>, QRect> changes_; // between two levels' pictures
+    std::optional<int> shown_; // the level whose picture the bar shows whole, when known
+    bool ownPaint_ = false;
     mutable std::optional<QStyleOptionProgressBar> option_;
     bool painted_ = false;
     QElapsedTimer sincePaint_;
