@@ -344,10 +344,14 @@ QString startSimulator(QProcess& sim) {
 }
 
 // Child: Вежа reading the simulated pyrometer on COM1 for half a minute, as after a press of the
-// data button with the longest record interval; its CPU time as a share of one core.
-int readingMode() {
+// data button with the longest record interval; its CPU time as a share of one core. The
+// simulator on `pty` is the parent's, as the recorder's is: one of this process's own would add
+// its pipes and its end to every wait of the event loop measured here. Without `pty` (profiling
+// this child alone) it starts one itself.
+int readingMode(QString pty) {
     QProcess sim;
-    const QString pty = startSimulator(sim);
+    if (pty.isEmpty())
+        pty = startSimulator(sim);
     if (pty.isEmpty())
         return 1;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -374,8 +378,10 @@ int readingMode() {
         std::fprintf(stderr, "reading went wrong: the box shows «%s»\n",
                      qPrintable(w.form1->Edit1->text()));
     figure("reading_cpu_pct", 100.0 * cpu / seconds, "%");
-    sim.terminate();
-    sim.waitForFinished(3000);
+    if (sim.state() != QProcess::NotRunning) {
+        sim.terminate();
+        sim.waitForFinished(3000);
+    }
     return 0;
 }
 
@@ -623,7 +629,13 @@ int all() {
             recordSteps(memoryFolder.path(), "record_step_nosync_us", "record_growth_nosync") && ok;
 
     ok = run({QStringLiteral("follow"), million, folder.path()}) && ok;
-    ok = run({QStringLiteral("reading")}) && ok;
+    {
+        QProcess sim;
+        const QString pty = startSimulator(sim);
+        ok = !pty.isEmpty() && run({QStringLiteral("reading"), pty}) && ok;
+        sim.terminate();
+        sim.waitForFinished(3000);
+    }
     ok = run({QStringLiteral("recorder-reading")}) && ok;
     ok = run({QStringLiteral("mqtt-catchup")}) && ok;
 
@@ -664,8 +676,8 @@ int main(int argc, char** argv) {
         return recordMode(args[2], args[3].toInt(), args[4], qPrintable(args[5]));
     if (mode == QStringLiteral("follow") && args.size() == 4)
         return followMode(args[2], args[3]);
-    if (mode == QStringLiteral("reading"))
-        return readingMode();
+    if (mode == QStringLiteral("reading") && args.size() <= 3)
+        return readingMode(args.value(2));
     if (mode == QStringLiteral("recorder-reading"))
         return recorderReadingMode();
     if (mode == QStringLiteral("mqtt-catchup"))
@@ -684,7 +696,7 @@ int main(int argc, char** argv) {
     if (mode.isEmpty())
         return all();
     std::fprintf(stderr,
-                 "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading | "
+                 "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading [PTY] | "
                  "mqtt-catchup | session DIR | open10m FILE | follow FILE DIR | continue90d | "
                  "files DIR]\n");
     return 2;
