@@ -123,13 +123,17 @@ QRect ActivityBar::changedArea() {
     return area;
 }
 
-ActivityBar::Look ActivityBar::lookNow() const {
-    QStyleOptionProgressBar option;
-    initStyleOption(&option);
+ActivityBar::Look ActivityBar::lookOf(const QStyleOptionProgressBar& option) const {
     return Look{option.state,   option.minimum,
                 option.maximum, option.textVisible,
                 size(),         option.palette.cacheKey(),
                 style(),        devicePixelRatioF()};
+}
+
+ActivityBar::Look ActivityBar::lookNow() const {
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    return lookOf(option);
 }
 
 void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
@@ -153,11 +157,8 @@ void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
 void ActivityBar::paintEvent(QPaintEvent* event) {
     QStyleOptionProgressBar option;
     initStyleOption(&option);
-    const qreal ratio = devicePixelRatioF();
-    const Look look{option.state,   option.minimum,
-                    option.maximum, option.textVisible,
-                    size(),         option.palette.cacheKey(),
-                    style(),        ratio};
+    const Look look = lookOf(option);
+    const qreal ratio = look.ratio;
     if (look != look_) {
         levels_.clear();
         changes_.clear();

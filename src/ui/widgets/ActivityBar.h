@@ -54,6 +54,7 @@ private:
         qreal ratio = 0;
         bool operator==(const Look&) const = default;
     };
+    Look lookOf(const QStyleOptionProgressBar& option) const;
     Look lookNow() const;
 
     Look look_;
