@@ -8,6 +8,7 @@
 #include "ReadingLoop.h"
 #include "RecordingSession.h"
 #include "StatusHint.h"
+#include "StatusPanelWidth.h"
 #include "Ticker.h"
 #include "Unit1.h"
 #include "Unit6.h"
@@ -101,6 +102,8 @@ private slots:
     void clickingTheCheckedPortKeepsReading();
     void statusPanelsFitTheirTexts_data();
     void statusPanelsFitTheirTexts();
+    void statusPanelWidthIsTheTextsWhereItNeedsMore_data();
+    void statusPanelWidthIsTheTextsWhereItNeedsMore();
     void portPanelFrameShowsOnAllSides();
 };
 
@@ -879,6 +882,31 @@ void TestUnit1::statusPanelsFitTheirTexts() {
     }
     QCOMPARE(form.statusPanel(2)->x(), right);
     QCOMPARE(form.statusPanel(2)->geometry().right(), form.StatusBar1->width() - 1);
+}
+
+void TestUnit1::statusPanelWidthIsTheTextsWhereItNeedsMore_data() {
+    QTest::addColumn<int>("room"); // the least width against the first text's own need
+    QTest::newRow("room to spare") << 20;
+    QTest::newRow("just enough") << 0;
+    QTest::newRow("too little") << -10;
+}
+
+// Texts of one shape are measured once: whatever the digits, a panel is never narrower than its
+// text needs, and never wider than its least width when the text fits.
+void TestUnit1::statusPanelWidthIsTheTextsWhereItNeedsMore() {
+    QFETCH(int, room);
+    QLabel panel;
+    panel.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel.setIndent(2);
+    panel.setText(QStringLiteral("Час 11:11:11"));
+    const int least = panel.sizeHint().width() + room;
+    StatusPanelWidth width;
+    for (const char* time : {"11:11:11", "00:00:00", "18:48:08", "11:11:11", "09:59:59"}) {
+        panel.setText(QStringLiteral("Час ") + QLatin1String(time));
+        QCOMPARE(width.of(panel, least), std::max(least, panel.sizeHint().width()));
+    }
+    panel.setText(QStringLiteral("Час 11:11:11 пп")); // another shape
+    QCOMPARE(width.of(panel, least), std::max(least, panel.sizeHint().width()));
 }
 
 void TestUnit1::portPanelFrameShowsOnAllSides() {
