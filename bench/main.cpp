@@ -36,9 +36,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -128,8 +130,55 @@ double replotMs(SeriesChart* chart) {
     return median(replots);
 }
 
+// Esc during the open of the ten-million-record file, once it is a fifth of the way in, five
+// times: how long the window's handler of the key takes (the median; the reading threads are told
+// to stop and not waited for), and how long after the key those threads had all ended. The
+// windows keep what they showed before each open.
+void cancelTenMillion(Windows& w, const QString& dataFile) {
+    QShortcut* escape = nullptr;
+    for (QShortcut* shortcut : w.form1->findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(Qt::Key_Escape))
+            escape = shortcut;
+    if (!escape) {
+        std::fprintf(stderr, "the main window has no Esc\n");
+        return;
+    }
+    vezha::RecordingSession& session = w.app->session();
+    int percent = 0;
+    const auto progress = QObject::connect(&session, &vezha::RecordingSession::openingProgress,
+                                           [&percent](int p) { percent = p; });
+    std::vector<double> handled;
+    std::vector<double> ended;
+    for (int i = 0; i < 5; ++i) {
+        percent = 0;
+        w.answerOpen(dataFile);
+        w.form1->BitBtn5->click();
+        while (session.isOpening() && percent < 20)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!session.isOpening()) {
+            std::fprintf(stderr, "the open ended before Esc\n");
+            break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        emit escape->activated(); // what the key runs
+        handled.push_back(timer.nsecsElapsed() / 1e6);
+        if (session.isOpening())
+            std::fprintf(stderr, "Esc did not stop the open\n");
+        while (!session.openingsEnded()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        ended.push_back(timer.nsecsElapsed() / 1e6);
+        settle();
+    }
+    QObject::disconnect(progress);
+    figure("open_10m_cancel_ms", median(handled), "ms");
+    figure("open_10m_cancel_end_ms", median(ended), "ms");
+}
+
 // Child: open the ten-million-record file into the shown windows and redraw it, in the default
-// view and zoomed in on a tenth of it.
+// view and zoomed in on a tenth of it; then Esc during its open again.
 int openTenMillionMode(const QString& dataFile) {
     Windows w;
     w.show();
@@ -170,6 +219,8 @@ int openTenMillionMode(const QString& dataFile) {
     if (!w.form6->referenceCurve()->origin() || w.errors() > 0)
         std::fprintf(stderr, "the reference run did not open\n");
     figure("replot_10m_reference_ms", replotMs(chart), "ms");
+
+    cancelTenMillion(w, dataFile);
     return 0;
 }
 
@@ -324,10 +375,14 @@ QString startSimulator(QProcess& sim) {
 }
 
 // Child: Вежа reading the simulated pyrometer on COM1 for half a minute, as after a press of the
-// data button with the longest record interval; its CPU time as a share of one core.
-int readingMode() {
+// data button with the longest record interval; its CPU time as a share of one core. The
+// simulator on `pty` is the parent's, as the recorder's is: one of this process's own would add
+// its pipes and its end to every wait of the event loop measured here. Without `pty` (profiling
+// this child alone) it starts one itself.
+int readingMode(QString pty) {
     QProcess sim;
-    const QString pty = startSimulator(sim);
+    if (pty.isEmpty())
+        pty = startSimulator(sim);
     if (pty.isEmpty())
         return 1;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -354,8 +409,10 @@ int readingMode() {
         std::fprintf(stderr, "reading went wrong: the box shows «%s»\n",
                      qPrintable(w.form1->Edit1->text()));
     figure("reading_cpu_pct", 100.0 * cpu / seconds, "%");
-    sim.terminate();
-    sim.waitForFinished(3000);
+    if (sim.state() != QProcess::NotRunning) {
+        sim.terminate();
+        sim.waitForFinished(3000);
+    }
     return 0;
 }
 
@@ -603,7 +660,13 @@ int all() {
             recordSteps(memoryFolder.path(), "record_step_nosync_us", "record_growth_nosync") && ok;
 
     ok = run({QStringLiteral("follow"), million, folder.path()}) && ok;
-    ok = run({QStringLiteral("reading")}) && ok;
+    {
+        QProcess sim;
+        const QString pty = startSimulator(sim);
+        ok = !pty.isEmpty() && run({QStringLiteral("reading"), pty}) && ok;
+        sim.terminate();
+        sim.waitForFinished(3000);
+    }
     ok = run({QStringLiteral("recorder-reading")}) && ok;
     ok = run({QStringLiteral("mqtt-catchup")}) && ok;
 
@@ -644,8 +707,8 @@ int main(int argc, char** argv) {
         return recordMode(args[2], args[3].toInt(), args[4], qPrintable(args[5]));
     if (mode == QStringLiteral("follow") && args.size() == 4)
         return followMode(args[2], args[3]);
-    if (mode == QStringLiteral("reading"))
-        return readingMode();
+    if (mode == QStringLiteral("reading") && args.size() <= 3)
+        return readingMode(args.value(2));
     if (mode == QStringLiteral("recorder-reading"))
         return recorderReadingMode();
     if (mode == QStringLiteral("mqtt-catchup"))
@@ -664,7 +727,7 @@ int main(int argc, char** argv) {
     if (mode.isEmpty())
         return all();
     std::fprintf(stderr,
-                 "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading | "
+                 "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading [PTY] | "
                  "mqtt-catchup | session DIR | open10m FILE | follow FILE DIR | continue90d | "
                  "files DIR]\n");
     return 2;

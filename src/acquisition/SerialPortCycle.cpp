@@ -9,7 +9,11 @@ SerialPortCycle::SerialPortCycle(SerialDevice& device, FrameDecoder& decoder,
     : device_(device), decoder_(decoder), env_(std::move(env)) {}
 
 std::optional<OpenFailure> SerialPortCycle::reopen(const QString& comName) {
-    const QString path = ComPortNames::devicePath(comName, env_);
+    if (comName != lastComName_) {
+        lastPath_ = ComPortNames::devicePath(comName, env_);
+        lastComName_ = comName;
+    }
+    const QString& path = lastPath_;
     if (path.isEmpty()) {
         device_.close();
         return OpenFailure{path, QStringLiteral("невідома назва порту «%1»").arg(comName)};

@@ -36,6 +36,10 @@ private:
     SerialDevice& device_;
     FrameDecoder& decoder_;
     QProcessEnvironment env_;
+    // The last port name and its device: the environment does not change, and looking the name
+    // up ten times a second cost the window more than the reopen's own calls.
+    QString lastComName_;
+    QString lastPath_;
     quint16 ReadBuf = 0;
 };
 

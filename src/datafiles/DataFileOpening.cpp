@@ -133,6 +133,11 @@ void DataFileOpening::joinEnded() {
     std::erase_if(ending_, [](const Ending& e) { return e.job->ended.load(); });
 }
 
+bool DataFileOpening::isIdle() const {
+    return !running_ && std::all_of(ending_.begin(), ending_.end(),
+                                    [](const Ending& e) { return e.job->ended.load(); });
+}
+
 qsizetype DataFileOpening::bytesDone() const {
     return job_ ? job_->done.load(std::memory_order_relaxed) : 0;
 }

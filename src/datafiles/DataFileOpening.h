@@ -40,6 +40,9 @@ public:
     Result loadNow(const QString& fileName);
     void cancel(); // no finished() for the load going on; returns at once
     bool isRunning() const { return running_; }
+    // No load going on, and the threads of every stopped one have ended: nothing of them is on
+    // its way any more but what they already left for the event loop (which it drops).
+    bool isIdle() const;
     qsizetype bytesDone() const;
     qsizetype bytesTotal() const;
     Result take(); // after finished()

@@ -253,6 +253,10 @@ bool RecordingSession::isOpening() const {
     return opening_->isRunning();
 }
 
+bool RecordingSession::openingsEnded() const {
+    return opening_->isIdle();
+}
+
 void RecordingSession::cancelOpening() {
     if (!opening_->isRunning())
         return;

@@ -59,6 +59,8 @@ public:
     // A large file is read on another thread; reading, recording and the windows go on meanwhile.
     bool isOpening() const;
     void cancelOpening(); // what was shown before stays
+    // No open going on, and the threads of those stopped have ended.
+    bool openingsEnded() const;
     // Files from this size on are read on another thread; smaller ones at once.
     qsizetype openInBackgroundFrom = qsizetype(4) << 20;
     // An opened file that grows is followed until another is opened, the list is cleared or

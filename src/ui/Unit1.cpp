@@ -403,7 +403,7 @@ void TForm1::fitPanels() {
     constexpr int designWidths[] = {75, 100};
     int left = 0;
     for (int i = 0; i < 3; ++i) {
-        const int width = i < 2 ? std::max(designWidths[i], panels_[i]->sizeHint().width())
+        const int width = i < 2 ? panelWidths_[i].of(*panels_[i], designWidths[i])
                                 : std::max(0, StatusBar1->width() - left);
         const QRect geometry(left, 0, width, StatusBar1->height());
         if (panels_[i]->geometry() != geometry)
@@ -554,8 +554,8 @@ void TForm1::Timer_barTimer() {
     const QDateTime now = logic_.clock.now();
     const QString texts[] = {QStringLiteral("Час ") + logic_.formats.timeText(now.time()),
                              QStringLiteral("Дата ") + logic_.formats.dateText(now.date())};
-    // Measuring the texts is most of a tick's work, and they change at most once a second: the
-    // panels keep their widths until one of them does.
+    // The panels are fitted again only when a text changes (at most once a second), and a text
+    // is measured only when it may need more than its panel's least width.
     bool changed = false;
     for (int i = 0; i < 2; ++i) {
         if (panels_[i]->text() != texts[i]) {

@@ -4,6 +4,7 @@
 #include "FrameDecoder.h"
 #include "ReadingSample.h"
 #include "ReadingStatusLine.h"
+#include "StatusPanelWidth.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -147,6 +148,7 @@ private:
     vezha::ReadingStatusLine statusLine_;
     QWidget* client_ = nullptr;
     QLabel* panels_[3] = {};
+    StatusPanelWidth panelWidths_[2]; // of the clock's and the date's panels
     DisplayListModel* memoModel_ = nullptr;
     QPointer<TForm4> form4_;
     QPointer<TForm5> form5_;

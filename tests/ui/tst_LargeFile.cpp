@@ -115,7 +115,11 @@ void TestLargeFile::escapeDuringTheOpenLeavesWhatWasShown() {
 
     QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(!rig.app->session().isOpening());
-    QTest::qWait(300); // nothing of the stopped open arrives later
+    // Nothing of the stopped open arrives later: once its threads have ended, what they may have
+    // left for the event loop is all there is, and it is dropped.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.app->session().openingsEnded(), 30'000);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(rig.app->display().lines(), before);
     QCOMPARE(rig.app->graph().count(), 1);
     QCOMPARE(rig.app->graph().y(0), 1234.0);
@@ -132,14 +136,16 @@ void TestLargeFile::stoppingTheOpenReturnsAtOnce_data() {
 }
 
 // Whatever stops a large open, the window's handler comes back at once: the reading thread is
-// told to stop and is not waited for. After Esc the recording goes on and the port is polled.
+// told to stop and is not waited for. After Esc the port is polled again: a new value is shown
+// and recorded.
 void TestLargeFile::stoppingTheOpenReturnsAtOnce() {
     QFETCH(QString, action);
     PseudoTerminal pty;
     QVERIFY(pty.isValid());
     ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
+    int sent = 1000;
     QTimer sender;
-    connect(&sender, &QTimer::timeout, [&] { pty.write(pyrometerFrame(1000)); });
+    connect(&sender, &QTimer::timeout, [&] { pty.write(pyrometerFrame(sent)); });
     sender.start(5);
 
     AppRig rig(pty.slavePath());
@@ -149,6 +155,7 @@ void TestLargeFile::stoppingTheOpenReturnsAtOnce() {
     rig.startReading();
     const QString data = rig.base() + QStringLiteral(".grf");
     QTRY_VERIFY_WITH_TIMEOUT(linesIn(data) >= 3, 10'000); // the first reading is recorded
+    QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1000"), 5000);
 
     QVERIFY(open(rig));
     rig.clock.advance(std::chrono::seconds(1));
@@ -176,14 +183,20 @@ void TestLargeFile::stoppingTheOpenReturnsAtOnce() {
     QTRY_VERIFY(!panel->text().startsWith(QStringLiteral("Відкриття файлу")));
 
     if (action == QLatin1String("escape")) {
-        int polls = 0;
-        connect(&rig.app->loop(), &vezha::ReadingLoop::polled, &form, [&polls] { ++polls; });
-        QTRY_VERIFY_WITH_TIMEOUT(polls > 10, 5000);
+        // The window polls again: a new value from the device is shown, and recorded.
+        sent = 1234;
+        QTRY_COMPARE_WITH_TIMEOUT(form.Edit1->text(), QStringLiteral("1234"), 5000);
+        qInfo("the new value was shown %lld ms after the key", handling.elapsed());
         const qint64 recorded = linesIn(data);
         QTRY_VERIFY_WITH_TIMEOUT(linesIn(data) > recorded, 10'000);
     } else {
         QVERIFY(rig.pollingOff()); // Очистити and closing stop reading, as they always did
     }
+    QTRY_VERIFY_WITH_TIMEOUT(rig.app->session().openingsEnded(), 30'000);
+    qInfo("the stopped open's threads had ended by %lld ms after it was stopped",
+          handling.elapsed());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(rig.app->graph().count() < 1000); // nothing of the stopped open arrived
     QCOMPARE(rig.prompts.count(QStringLiteral("error:")), 0);
     // What still ends is not waited for until the program itself ends, and not long then.

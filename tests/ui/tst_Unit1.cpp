@@ -8,6 +8,7 @@
 #include "ReadingLoop.h"
 #include "RecordingSession.h"
 #include "StatusHint.h"
+#include "StatusPanelWidth.h"
 #include "Ticker.h"
 #include "Unit1.h"
 #include "Unit6.h"
@@ -24,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
@@ -92,6 +94,7 @@ private slots:
     void activityBarDrawsEachLevelAsAProgressBarDoes();
     void activityBarRepaintsWithoutTheWindowBehindIt();
     void activityBarPaintsTheLastLevelOfABurst();
+    void activityBarOnScreenIsTheLevelsWholePicture();
     void portFailureIsReportedOnceWithPortName();
     void memoScrollsToNewLines();
     void memoShowsTheEndOfAnOpenedFile();
@@ -99,6 +102,8 @@ private slots:
     void clickingTheCheckedPortKeepsReading();
     void statusPanelsFitTheirTexts_data();
     void statusPanelsFitTheirTexts();
+    void statusPanelWidthIsTheTextsWhereItNeedsMore_data();
+    void statusPanelWidthIsTheTextsWhereItNeedsMore();
     void portPanelFrameShowsOnAllSides();
 };
 
@@ -716,6 +721,50 @@ void TestUnit1::activityBarPaintsTheLastLevelOfABurst() {
     QTRY_COMPARE(painted.levels, (QList<int>{62, 80}));
 }
 
+// A new level repaints only where its picture differs from the one shown: what the window shows
+// must still be the new level's whole picture, whichever levels came before, also after the bar
+// was painted for another reason (uncovered) or its look changed.
+void TestUnit1::activityBarOnScreenIsTheLevelsWholePicture() {
+    Rig rig;
+    TForm1& form = rig.form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ActivityBar* bar = form.ProgressBar1;
+    // The picture a level should have, from a plain progress bar beside it (grabbing the bar
+    // itself would paint it whole); hidden behind the bar's window so that it is not on screen.
+    QProgressBar plain(bar->parentWidget());
+    plain.setGeometry(bar->geometry());
+    plain.setOrientation(bar->orientation());
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setTextVisible(false);
+    plain.show();
+    plain.stackUnder(bar);
+    const auto onScreen = [&] {
+        const QPoint at = bar->mapTo(&form, QPoint(0, 0));
+        return form.screen()
+            ->grabWindow(form.winId(), at.x(), at.y(), bar->width(), bar->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QList<int> levels{40, 72, 62, 72, 40, 62, 80, 45, 62};
+    for (int i = 0; i < levels.size(); ++i) {
+        const int level = levels[i];
+        if (i == 5)
+            bar->update(bar->rect().adjusted(0, 0, 0, -bar->height() / 2)); // uncovered in part
+        if (i == 7) {
+            QPalette palette = bar->palette();
+            palette.setColor(QPalette::Highlight, Qt::darkGreen);
+            bar->setPalette(palette);
+            plain.setPalette(palette);
+        }
+        bar->showLevel(level); // at once, or held and painted a little later
+        plain.setValue(level);
+        const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTRY_VERIFY2(onScreen() == expected,
+                     qPrintable(QStringLiteral("level %1, step %2").arg(level).arg(i)));
+    }
+}
+
 void TestUnit1::portFailureIsReportedOnceWithPortName() {
     TempDir missing;
     QProcessEnvironment env;
@@ -837,6 +886,31 @@ void TestUnit1::statusPanelsFitTheirTexts() {
     }
     QCOMPARE(form.statusPanel(2)->x(), right);
     QCOMPARE(form.statusPanel(2)->geometry().right(), form.StatusBar1->width() - 1);
+}
+
+void TestUnit1::statusPanelWidthIsTheTextsWhereItNeedsMore_data() {
+    QTest::addColumn<int>("room"); // the least width against the first text's own need
+    QTest::newRow("room to spare") << 20;
+    QTest::newRow("just enough") << 0;
+    QTest::newRow("too little") << -10;
+}
+
+// Texts of one shape are measured once: whatever the digits, a panel is never narrower than its
+// text needs, and never wider than its least width when the text fits.
+void TestUnit1::statusPanelWidthIsTheTextsWhereItNeedsMore() {
+    QFETCH(int, room);
+    QLabel panel;
+    panel.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel.setIndent(2);
+    panel.setText(QStringLiteral("Час 11:11:11"));
+    const int least = panel.sizeHint().width() + room;
+    StatusPanelWidth width;
+    for (const char* time : {"11:11:11", "00:00:00", "18:48:08", "11:11:11", "09:59:59"}) {
+        panel.setText(QStringLiteral("Час ") + QLatin1String(time));
+        QCOMPARE(width.of(panel, least), std::max(least, panel.sizeHint().width()));
+    }
+    panel.setText(QStringLiteral("Час 11:11:11 пп")); // another shape
+    QCOMPARE(width.of(panel, least), std::max(least, panel.sizeHint().width()));
 }
 
 void TestUnit1::portPanelFrameShowsOnAllSides() {

@@ -1,15 +1,19 @@
 #include "ActivityBar.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
+
+#include <cmath>
+#include <cstring>
 
 ActivityBar::ActivityBar(QWidget* parent) : QProgressBar(parent) {
     markOpaque();
     lastHeld_.setSingleShot(true);
     lastHeld_.setInterval(2 * paintPace);
     connect(&lastHeld_, &QTimer::timeout, this, [this] {
-        if (!updatesEnabled())
+        if (paintsHeld())
             showHeld();
     });
 }
@@ -42,28 +46,94 @@ void ActivityBar::showLevel(int position) {
     // is painted by lastHeld_. Painting each of some fifty levels a second cost the window more
     // than all the rest of its reading.
     if (sincePaint_.isValid() && !sincePaint_.hasExpired(paintPace.count())) {
-        if (updatesEnabled())
-            setUpdatesEnabled(false); // the progress bar would repaint at once
+        holdPaints(true); // the progress bar would repaint at once
         if (!lastHeld_.isActive())
             lastHeld_.start();
         setValue(level);
         return;
     }
-    setUpdatesEnabled(true);
-    painted_ = false;
+    holdPaints(true); // the progress bar would repaint all of itself
     setValue(level);
-    // The progress bar repaints at once itself when it judges the change visible, not for a step
-    // smaller than a chunk.
-    if (!painted_)
-        repaint();
-    sincePaint_.start();
+    showHeld();
     lastHeld_.start();
 }
 
+// The widget's own switch, not setUpdatesEnabled(): switched back on, that also asks for a later
+// repaint of the whole bar, one more pass of the event loop and of the window's repaint for every
+// level shown, though the bar repaints itself at once.
+void ActivityBar::holdPaints(bool hold) {
+    setAttribute(Qt::WA_UpdatesDisabled, hold);
+}
+
+bool ActivityBar::paintsHeld() const {
+    return testAttribute(Qt::WA_UpdatesDisabled);
+}
+
 void ActivityBar::showHeld() {
-    setUpdatesEnabled(true);
-    repaint();
+    holdPaints(false);
     sincePaint_.start();
+    if (!isVisible()) {
+        shown_.reset();
+        return;
+    }
+    const QRect area = changedArea();
+    painted_ = false;
+    ownPaint_ = true;
+    if (!area.isEmpty())
+        repaint(area);
+    ownPaint_ = false;
+    if (area.isEmpty() || painted_)
+        shown_ = value();
+    else
+        shown_.reset();
+}
+
+// Where the picture of the level shown and that of the new one differ: a new level paints those
+// rows alone (for the pyrometer's usual bytes, a third to four fifths of the bar). The whole bar
+// unless both pictures are drawn already and the look is the same.
+QRect ActivityBar::changedArea() {
+    if (!shown_ || lookNow() != look_)
+        return rect();
+    const auto from = levels_.find(*shown_);
+    const auto to = levels_.find(value());
+    if (from == levels_.end() || to == levels_.end())
+        return rect();
+    const auto key = std::make_pair(*shown_, value());
+    if (const auto known = changes_.find(key); known != changes_.end())
+        return known->second;
+    const QImage a = from->second.toImage();
+    const QImage b = to->second.toImage();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < a.height() && y < b.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.bytesPerLine())) != 0) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    const qreal ratio = look_.ratio;
+    QRect area;
+    if (a.size() != b.size() || a.format() != b.format())
+        area = rect();
+    else if (top >= 0)
+        area = QRect(QPoint(0, int(std::floor(top / ratio))),
+                     QPoint(width() - 1, int(std::ceil((bottom + 1) / ratio)) - 1));
+    changes_[key] = area;
+    return area;
+}
+
+ActivityBar::Look ActivityBar::lookOf(const QStyleOptionProgressBar& option) const {
+    return Look{option.state,   option.minimum,
+                option.maximum, option.textVisible,
+                size(),         option.palette.cacheKey(),
+                style(),        devicePixelRatioF()};
+}
+
+ActivityBar::Look ActivityBar::lookNow() const {
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    return lookOf(option);
 }
 
 void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
@@ -84,18 +154,20 @@ void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
         option->text = text();
 }
 
-void ActivityBar::paintEvent(QPaintEvent*) {
+void ActivityBar::paintEvent(QPaintEvent* event) {
     QStyleOptionProgressBar option;
     initStyleOption(&option);
-    const qreal ratio = devicePixelRatioF();
-    const Look look{option.state,   option.minimum,
-                    option.maximum, option.textVisible,
-                    size(),         option.palette.cacheKey(),
-                    style(),        ratio};
+    const Look look = lookOf(option);
+    const qreal ratio = look.ratio;
     if (look != look_) {
         levels_.clear();
+        changes_.clear();
         look_ = look;
     }
+    // Painted for any other reason (shown, uncovered, grabbed), what the bar shows is no longer
+    // known to be one level's picture: the next level paints all of it.
+    if (!ownPaint_)
+        shown_.reset();
     QPixmap& level = levels_[value()];
     if (level.isNull()) {
         level = QPixmap(size() * ratio);
@@ -104,6 +176,8 @@ void ActivityBar::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), option.palette.brush(QPalette::Window));
         style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
     }
-    QPainter(this).drawPixmap(0, 0, level);
+    const QRect area = event->rect();
+    QPainter(this).drawPixmap(area, level,
+                              QRectF(area.topLeft() * ratio, area.size() * ratio).toRect());
     painted_ = true;
 }

@@ -37,7 +37,11 @@ protected:
 
 private:
     void markOpaque();
+    void holdPaints(bool hold);
+    bool paintsHeld() const;
+    // Paints the level the bar is at, where its picture differs from the one shown.
     void showHeld();
+    QRect changedArea();
 
     struct Look {
         QStyle::State state;
@@ -50,8 +54,14 @@ private:
         qreal ratio = 0;
         bool operator==(const Look&) const = default;
     };
+    Look lookOf(const QStyleOptionProgressBar& option) const;
+    Look lookNow() const;
+
     Look look_;
     std::map<int, QPixmap> levels_;
+    std::map<std::pair<int, int>, QRect> changes_; // between two levels' pictures
+    std::optional<int> shown_; // the level whose picture the bar shows whole, when known
+    bool ownPaint_ = false;
     mutable std::optional<QStyleOptionProgressBar> option_;
     bool painted_ = false;
     QElapsedTimer sincePaint_;
