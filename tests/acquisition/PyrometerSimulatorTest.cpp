@@ -13,15 +13,17 @@
 namespace vezha {
 namespace {
 
-// Everything the simulator sends during the given time, read through the program's own device.
-QByteArray readFor(const QString& devicePath, int milliseconds) {
+// The first `count` bytes the simulator sends, read through the program's own device; fewer only
+// if they have not all come within ten seconds. A count, not a time: a busy machine slows the
+// simulator down, not what it sends.
+QByteArray readBytes(const QString& devicePath, qsizetype count) {
     QSerialPortDevice device;
     if (device.open(devicePath))
         return {};
     QByteArray bytes;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < milliseconds) {
+    while (bytes.size() < count && timer.elapsed() < 10'000) {
         if (const auto byte = device.readByte())
             bytes.append(static_cast<char>(*byte));
     }
@@ -33,7 +35,7 @@ TEST(PyrometerSimulator, StreamsFramesOfAConstantValue) {
     ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
     EXPECT_TRUE(sim.devicePath().startsWith("/dev/"));
 
-    QByteArray bytes = readFor(sim.devicePath(), 150);
+    QByteArray bytes = readBytes(sim.devicePath(), 120);
     const qsizetype start = bytes.indexOf('\x10');
     ASSERT_GE(start, 0);
     bytes = bytes.mid(start);
@@ -58,7 +60,7 @@ TEST_P(PyrometerSimulatorStream, DecodesToValuesInRange) {
     ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
 
     // Reading starts anywhere in a frame; values count from the first whole one.
-    QByteArray bytes = readFor(sim.devicePath(), 200);
+    QByteArray bytes = readBytes(sim.devicePath(), 160);
     const qsizetype start = bytes.indexOf(char(0x10 | (c.low >> 12)));
     ASSERT_GE(start, 0);
     FrameDecoder decoder;
@@ -86,7 +88,7 @@ TEST(PyrometerSimulator, NoiseBytesLieOutsideTheDigitClasses) {
     PyrometerSimulator sim(VEZHA_SIM_PATH, {"--value", "0", "--noise"});
     ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
     int noise = 0;
-    for (const char c : readFor(sim.devicePath(), 200)) {
+    for (const char c : readBytes(sim.devicePath(), 160)) {
         const quint8 byte = quint8(c);
         if (byte == 0x10 || byte == 0x20 || byte == 0x30 || byte == 0x40)
             continue;

@@ -1,6 +1,7 @@
 // vezha-record at one reading a second, started ten times at once on ten simulated pyrometers:
 // in every run each reading is stamped one second after the one before, none sharing a second
-// with another and none skipped. Two minutes of real time.
+// with another and none skipped. Half a minute of real time: a timer that drifted by the few per
+// cent a coarse timer may would have put two readings in one second, or skipped one, well before.
 #include "DateSeparatorRule.h"
 #include "LocaleFormats.h"
 #include "PyrometerSimulator.h"
@@ -19,7 +20,7 @@ namespace {
 
 TEST(Timestamps, theRecorderAtOneSecondGivesEveryReadingASecondOfItsOwn) {
     constexpr int starts = 10;
-    constexpr int seconds = 120;
+    constexpr int seconds = 30;
     TempDir dir;
     DateSeparatorRule rule;
     rule.activate();

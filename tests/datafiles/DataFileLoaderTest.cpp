@@ -12,12 +12,12 @@ using namespace vezha;
 
 namespace {
 
-const QString H1 = QStringLiteral("  Час             Темп");
-const QString H2 = QStringLiteral(" виміру            C");
+const QString kTimeHeader = QStringLiteral("  Час             Темп");
+const QString kUnitHeader = QStringLiteral(" виміру            C");
 const QString kEnd(31, u'-');
 
 QStringList header(const QString& date) {
-    return {QStringLiteral("------- %1 -------").arg(date), H1, H2};
+    return {QStringLiteral("------- %1 -------").arg(date), kTimeHeader, kUnitHeader};
 }
 
 class DataFileLoaderTest : public testing::Test {

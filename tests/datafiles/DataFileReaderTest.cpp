@@ -15,7 +15,7 @@ using namespace vezha;
 
 namespace {
 
-std::string str(const QString& s) {
+std::string stdString(const QString& s) {
     return s.toStdString();
 }
 
@@ -96,11 +96,11 @@ TEST_F(DataFileReaderTest, readsTwoRecordsFromARealFile) {
     ASSERT_EQ(content.records.size(), 2);
     EXPECT_EQ(content.records[0].date, QDate(2026, 12, 15));
     EXPECT_EQ(content.records[0].time, QTime(23, 59, 58));
-    EXPECT_EQ(str(content.records[0].timeText), "23:59:58");
+    EXPECT_EQ(stdString(content.records[0].timeText), "23:59:58");
     EXPECT_EQ(content.records[0].value, 1234);
     EXPECT_EQ(content.records[1].date, QDate(2026, 12, 16));
     EXPECT_EQ(content.records[1].time, QTime(0, 0, 1));
-    EXPECT_EQ(str(content.records[1].timeText), "0:00:01"); // kept as written
+    EXPECT_EQ(stdString(content.records[1].timeText), "0:00:01"); // kept as written
     EXPECT_EQ(content.records[1].value, 42);
 }
 
@@ -114,9 +114,9 @@ class DataFileLineEnds : public DataFileReaderTest,
 
 TEST_P(DataFileLineEnds, readTheSameRecords) {
     const DataFileContent content = readFile(GetParam().bytes);
-    ASSERT_FALSE(content.error.has_value()) << str(content.error->message);
+    ASSERT_FALSE(content.error.has_value()) << stdString(content.error->message);
     ASSERT_EQ(content.records.size(), 2);
-    EXPECT_EQ(str(content.records[0].timeText), "14:05:07");
+    EXPECT_EQ(stdString(content.records[0].timeText), "14:05:07");
     EXPECT_EQ(content.records[1].value, -2);
 }
 
@@ -168,30 +168,30 @@ TEST_P(BadDataFile, stopsAtTheFirstBadLineKeepingTheRecordsBefore) {
     EXPECT_EQ(content.records.size(), c.records);
     ASSERT_TRUE(content.error.has_value());
     EXPECT_EQ(content.error->line, c.line);
-    EXPECT_EQ(str(content.error->message), c.message);
+    EXPECT_EQ(stdString(content.error->message), c.message);
 }
 
-const QStringList kRecord = {"15.12.2026", "14:05:07", "1234"};
+const QStringList kFirstRecord = {"15.12.2026", "14:05:07", "1234"};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDataFile,
     testing::Values(
         BadFileCase{
             "firstLineNotADate", {"Дані", "14:05:07", "1"}, 0, 1, "«Дані» — неправильна дата"},
-        BadFileCase{"badDate", kRecord + QStringList{"15/12/2026", "14:05:08", "1"}, 1, 4,
+        BadFileCase{"badDate", kFirstRecord + QStringList{"15/12/2026", "14:05:08", "1"}, 1, 4,
                     "«15/12/2026» — неправильна дата"},
-        BadFileCase{"badTime", kRecord + QStringList{"15.12.2026", "14:65:08", "1"}, 1, 5,
+        BadFileCase{"badTime", kFirstRecord + QStringList{"15.12.2026", "14:65:08", "1"}, 1, 5,
                     "«14:65:08» — неправильний час"},
-        BadFileCase{"badValue", kRecord + QStringList{"15.12.2026", "14:05:08", "12,5"}, 1, 6,
+        BadFileCase{"badValue", kFirstRecord + QStringList{"15.12.2026", "14:05:08", "12,5"}, 1, 6,
                     "«12,5» — неправильне число"},
         BadFileCase{"valueBeyond32Bits",
-                    kRecord + QStringList{"15.12.2026", "14:05:08", "4294967296"}, 1, 6,
+                    kFirstRecord + QStringList{"15.12.2026", "14:05:08", "4294967296"}, 1, 6,
                     "«4294967296» — число поза межами 32 біт"},
-        BadFileCase{"missingTime", kRecord + QStringList{"15.12.2026"}, 1, 5,
+        BadFileCase{"missingTime", kFirstRecord + QStringList{"15.12.2026"}, 1, 5,
                     "запис неповний: бракує часу"},
-        BadFileCase{"missingValue", kRecord + QStringList{"15.12.2026", "14:05:08"}, 1, 6,
+        BadFileCase{"missingValue", kFirstRecord + QStringList{"15.12.2026", "14:05:08"}, 1, 6,
                     "запис неповний: бракує значення"},
-        BadFileCase{"lastDateBadBeforeMissingTime", kRecord + QStringList{""}, 1, 4,
+        BadFileCase{"lastDateBadBeforeMissingTime", kFirstRecord + QStringList{""}, 1, 4,
                     "«» — неправильна дата"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -206,7 +206,7 @@ TEST_F(DataFileReaderTest, sameDateTextsAreParsedOnceButStillChecked) {
           << "10:00:00"
           << "9";
     const DataFileContent content = read(lines);
-    ASSERT_FALSE(content.error.has_value()) << str(content.error->message);
+    ASSERT_FALSE(content.error.has_value()) << stdString(content.error->message);
     ASSERT_EQ(content.records.size(), 5);
     EXPECT_EQ(content.records[3].date, QDate(2026, 12, 16));
     EXPECT_EQ(content.records[4].date, QDate(2026, 12, 15));

@@ -14,8 +14,8 @@ using namespace vezha;
 
 namespace {
 
-// A run starting at 09:00 of a day, each step in milliseconds.
-std::vector<Reading> run(const std::vector<qint64>& steps) {
+// The readings of a run starting at 09:00 of a day, each step in milliseconds.
+std::vector<Reading> readingsAfter(const std::vector<qint64>& steps) {
     std::vector<Reading> readings;
     qint64 at = 46'000LL * Reading::kMsecsPerDay + 9 * 3'600'000LL;
     const auto add = [&] {
@@ -79,7 +79,7 @@ class GapRule : public ::testing::TestWithParam<GapCase> {};
 
 TEST_P(GapRule, breaksOnlyWhereTheStepIsAnOutage) {
     const GapCase& c = GetParam();
-    const SeriesGaps gaps = gapsOf(run(c.steps));
+    const SeriesGaps gaps = gapsOf(readingsAfter(c.steps));
     // Exact under 8.192 s, within a bucket's width above.
     EXPECT_NEAR(double(gaps.medianStepMs()), double(c.median), double(c.median) / 4096);
     EXPECT_EQ(gaps.after(), c.after);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Longer steps share buckets: their median is within a few parts in ten thousand.
 TEST(SeriesGaps, aLongMedianStepIsCloseToIt) {
     for (const qint64 step : {8192LL, 9000LL, 300'000LL, 3'000'000LL, 86'400'000LL}) {
-        const SeriesGaps gaps = gapsOf(run(repeated(step, 5)));
+        const SeriesGaps gaps = gapsOf(readingsAfter(repeated(step, 5)));
         EXPECT_NEAR(double(gaps.medianStepMs()), double(step), double(step) / 4096) << step;
     }
 }
@@ -149,7 +149,7 @@ TEST(SeriesGaps, readingsAddedAtTheEndGiveTheGapsOfTheWholeRun) {
             step = 60'000 * (k - 1);
         steps.push_back(step + jitter(random));
     }
-    const std::vector<Reading> all = run(steps);
+    const std::vector<Reading> all = readingsAfter(steps);
     const auto at = [&](qsizetype i) -> const Reading& { return all[std::size_t(i)]; };
     SeriesGaps gaps;
     gaps.rebuild(0, at);
@@ -168,7 +168,7 @@ TEST(SeriesGaps, readingsAddedAtTheEndGiveTheGapsOfTheWholeRun) {
 TEST(SeriesGaps, countsTheGapsBetweenReadingsOfARange) {
     // Gaps before readings 3 and 6.
     const std::vector<Reading> readings =
-        run({1000, 1000, 60'000, 1000, 1000, 60'000, 1000, 1000, 1000, 1000});
+        readingsAfter({1000, 1000, 60'000, 1000, 1000, 60'000, 1000, 1000, 1000, 1000});
     const SeriesGaps gaps = gapsOf(readings);
     ASSERT_EQ(gaps.after(), (std::vector<quint32>{3, 6}));
     EXPECT_EQ(gaps.within(0, 11), 2);

@@ -1,7 +1,8 @@
 // The window at one reading a second: the program itself started ten times at once, offscreen,
-// each on a simulated pyrometer of its own and driven by its automation script, for a minute of
-// real time. In every session each reading is stamped one second after the one before, none
-// sharing a second with another and none skipped.
+// each on a simulated pyrometer of its own and driven by its automation script, for half a minute
+// of real time. In every session each reading is stamped one second after the one before, none
+// sharing a second with another and none skipped: a timer drifting by the few per cent a coarse
+// timer may would have put two readings in one second, or skipped one, well within that.
 #include "DateSeparatorRule.h"
 #include "LocaleFormats.h"
 #include "PyrometerSimulator.h"
@@ -24,7 +25,7 @@ private slots:
 
 void TestTimestamps::everyReadingAtOneSecondHasASecondOfItsOwn() {
     constexpr int starts = 10;
-    constexpr int seconds = 60;
+    constexpr int seconds = 30;
     TempDir dir;
     std::vector<std::unique_ptr<PyrometerSimulator>> pyrometers;
     std::vector<std::unique_ptr<QProcess>> windows;
