@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class Application;
+class ScriptedPrompts;
+
+// The documentation's picture of the rate of change: a furnace heating at about 6 °C a minute,
+// opened from a data file, with the statistics line giving the view's least-squares rate and the
+// rate now. Saves the graph window.
+class RatePictures {
+public:
+    static void take(Application& app, ScriptedPrompts& prompts, const QString& scratch,
+                     const QString& folder);
+};
