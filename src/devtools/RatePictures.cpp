@@ -10,7 +10,11 @@
 #include "Unit1.h"
 #include "Unit6.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -53,5 +57,35 @@ void RatePictures::take(Application& app, ScriptedPrompts& prompts, const QStrin
     form6.Label_stats->refresh();
     chart.replot();
     form6.grab().save(folder + QStringLiteral("/graph-rate.png"));
+    rateMenu(form6, folder);
     chart.showDefaultView();
+}
+
+void RatePictures::rateMenu(TForm6& form6, const QString& folder) {
+    SeriesChart& chart = *form6.Chart1;
+    // A right click high on the left of the plot, as a person asks for the context menu, so
+    // that the menus leave the statistics line in sight; its "Швидкість зараз" opened beside it.
+    const QPoint at(chart.axisRect()->left() + chart.axisRect()->width() / 6,
+                    chart.axisRect()->top() + 8);
+    const QPoint global = chart.mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, global, Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&chart, &click);
+    }
+    QMenu& menu = *form6.PopupMenu1;
+    QMenu& spans = *form6.RateWindow1;
+    menu.setActiveAction(spans.menuAction());
+    spans.popup(menu.mapToGlobal(menu.actionGeometry(spans.menuAction()).topRight()));
+    // The menus are windows of their own: drawn over the graph window where they stand.
+    QPixmap picture = form6.grab();
+    {
+        QPainter painter(&picture);
+        for (QMenu* shown : {&menu, &spans})
+            painter.drawPixmap(form6.mapFromGlobal(shown->pos()), shown->grab());
+    }
+    picture.save(folder + QStringLiteral("/graph-rate-menu.png"));
+    spans.hide();
+    menu.hide();
 }
