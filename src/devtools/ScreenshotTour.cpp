@@ -1,9 +1,11 @@
 #include "ScreenshotTour.h"
 
+#include "AlarmPictures.h"
 #include "Application.h"
 #include "ChartReadout.h"
 #include "GraphMarksPictures.h"
 #include "NotePictures.h"
+#include "RatePictures.h"
 #include "ReferencePictures.h"
 #include "SeriesChart.h"
 #include "StatisticsLine.h"
@@ -60,9 +62,11 @@ void ScreenshotTour::start(Application& app) {
         NotePictures::take(app, prompts_, folder_);
         GraphMarksPictures::take(app, prompts_, session_.path(), folder_);
         ReferencePictures::take(app, prompts_, session_.path(), folder_);
+        RatePictures::take(app, prompts_, session_.path(), folder_);
         app.form4().grab().save(folder_ + QStringLiteral("/about-program.png"));
         app.form5().grab().save(folder_ + QStringLiteral("/about-us.png"));
-        QCoreApplication::exit(0);
+        // Last: the limit it sets would otherwise be drawn on the graph's pictures.
+        AlarmPictures::take(app, folder_, [] { QCoreApplication::exit(0); });
     });
 }
 
