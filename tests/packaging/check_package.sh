@@ -57,7 +57,7 @@ done
 # The test tooling (src/devtools: the automation driver, the screenshot tour, the scripted
 # answers) is in vezha-dev only: the shipped program holds none of its symbols or type names.
 if [[ -f $program ]]; then
-    devtools='Automation|ScreenshotTour|ScriptedPrompts|GraphMarksPictures'
+    devtools='Automation|ScreenshotTour|ScriptedPrompts|(GraphMarks|Note|Reference|Rate|Alarm)Pictures'
     found=$({ nm -C "$program" 2>/dev/null || true; strings -a "$program"; } | grep -E "$devtools" || true)
     [[ -z $found ]] || fail "the program holds the test tooling: $(head -n3 <<<"$found")"
 fi
