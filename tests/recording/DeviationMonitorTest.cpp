@@ -37,15 +37,16 @@ std::shared_ptr<const ReferenceRun> reference(const TextFormats& formats) {
     return std::make_shared<const ReferenceRun>(formats, std::move(readings));
 }
 
-struct Step {
+struct DeviationStep {
     int second; // since the session's first reading
     int value;
 };
 
 // Every change as "second keyword value", through a monitor allowing 20 °C with a hysteresis of 5.
-std::vector<std::string> changes(const std::vector<Step>& steps, DeviationMonitor& monitor) {
+std::vector<std::string> changes(const std::vector<DeviationStep>& steps,
+                                 DeviationMonitor& monitor) {
     std::vector<std::string> told;
-    for (const Step& step : steps) {
+    for (const DeviationStep& step : steps) {
         if (const auto change = monitor.reading(step.value, kSessionStart.addSecs(step.second)))
             told.push_back(std::to_string(step.second) + ' ' +
                            AlarmText::keyword(*change).toStdString() + ' ' +
@@ -56,7 +57,7 @@ std::vector<std::string> changes(const std::vector<Step>& steps, DeviationMonito
 
 struct DeviationCase {
     const char* name;
-    std::vector<Step> steps;
+    std::vector<DeviationStep> steps;
     std::vector<std::string> expected;
 };
 void PrintTo(const DeviationCase& c, std::ostream* out) {

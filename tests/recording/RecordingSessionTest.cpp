@@ -28,8 +28,8 @@ const QString kClear = QStringLiteral("warning:Ви дійсно бажаєте 
 
 const QString H1 = QStringLiteral("  Час             Темп");
 const QString H2 = QStringLiteral(" виміру            C");
-const QString L1 = QStringLiteral("  Час          Темп");
-const QString L2 = QStringLiteral(" виміру         C");
+const QString LogHeader1 = QStringLiteral("  Час          Темп");
+const QString LogHeader2 = QStringLiteral(" виміру         C");
 
 class RecordingSessionTest : public ::testing::Test, protected SessionRig {
 protected:
@@ -58,7 +58,7 @@ TEST_F(RecordingSessionTest, freshStartWritesHeadersAndTheFirstSampleOneInterval
     startSession();
     EXPECT_EQ(prompts.asked, QStringList{"save:Дані 15.12.2026"});
     EXPECT_EQ(display.lines(), (QStringList{"------- 15.12.2026 -------", H1, H2}));
-    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", L1, L2}));
+    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", LogHeader1, LogHeader2}));
     EXPECT_EQ(data(), QByteArray());
     EXPECT_TRUE(loop.Timer1.isActive() && loop.Timer2.isActive() && loop.Timer3.isActive());
     EXPECT_TRUE(session.stopEnabled());
@@ -68,7 +68,8 @@ TEST_F(RecordingSessionTest, freshStartWritesHeadersAndTheFirstSampleOneInterval
 
     tick(1000);
     EXPECT_EQ(display.lines().last(), "10:00:01   -   1000");
-    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", L1, L2, "10:00:01   -   1000"}));
+    EXPECT_EQ(log(),
+              cp1251({"----- 15.12.2026 -----", LogHeader1, LogHeader2, "10:00:01   -   1000"}));
     EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000"}));
     ASSERT_EQ(graph.count(), 1);
     EXPECT_DOUBLE_EQ(graph.x(0), 46371 + (10 * 3600 + 1) / 86400.0); // 15.12.2026 is day 46371
@@ -115,8 +116,8 @@ TEST_F(RecordingSessionTest, stopThenDataGoesOnWithTheSameFilesWithoutHeaders) {
     EXPECT_EQ(display.count(), 4); // nothing recorded at the press
     EXPECT_FALSE(session.saveControlsEnabled());
     tick(1100);
-    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", L1, L2, "10:00:01   -   1000",
-                             "10:00:02   -   1100"}));
+    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", LogHeader1, LogHeader2,
+                             "10:00:01   -   1000", "10:00:02   -   1100"}));
     EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000", "15.12.2026", "10:00:02", "1100"}));
 }
 
@@ -130,7 +131,7 @@ TEST_F(RecordingSessionTest, aDayChangeAddsOneDayHeaderToListAndLogAndNoneToTheD
               (QStringList{"23:59:59   -   1000", "------- 16.12.2026 -------",
                            "00:00:01   -   1001", "00:00:02   -   1002"}));
     EXPECT_EQ(log(),
-              cp1251({"----- 15.12.2026 -----", L1, L2, "23:59:59   -   1000",
+              cp1251({"----- 15.12.2026 -----", LogHeader1, LogHeader2, "23:59:59   -   1000",
                       "----- 16.12.2026 -----", "00:00:01   -   1001", "00:00:02   -   1002"}));
     EXPECT_EQ(data(), cp1251({"15.12.2026", "23:59:59", "1000", "16.12.2026", "00:00:01", "1001",
                               "16.12.2026", "00:00:02", "1002"}));
@@ -183,7 +184,7 @@ TEST_P(OverwriteQuestion, isAskedWhenEitherSessionFileExists) {
     prompts.warningAnswers.enqueue(true);
     startSession();
     EXPECT_EQ(prompts.count(kOverwrite), 1);
-    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", L1, L2}));
+    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", LogHeader1, LogHeader2}));
     EXPECT_EQ(data(), QByteArray());
 }
 
@@ -204,7 +205,8 @@ TEST_F(RecordingSessionTest, overwriteAnsweredNoAsksForAnotherNameWithoutAskingA
     EXPECT_EQ(prompts.asked, (QStringList{"save:Дані 15.12.2026", kOverwrite, "save:"}));
     EXPECT_EQ(session.baseName(), base("other"));
     EXPECT_EQ(log(), "old log\r\n");
-    EXPECT_EQ(bytesOf(base("other") + ".txt"), cp1251({"----- 15.12.2026 -----", L1, L2}));
+    EXPECT_EQ(bytesOf(base("other") + ".txt"),
+              cp1251({"----- 15.12.2026 -----", LogHeader1, LogHeader2}));
 }
 
 TEST_F(RecordingSessionTest, overwriteAnsweredNoThenCancelledAbandonsTheSetUp) {
@@ -529,7 +531,7 @@ TEST_F(RecordingSessionTest, saveAsWithTheSessionsOwnNameAsksOnlyWhenTheSavedLis
     session.saveAs(); // run.txt and run.grf exist, "run .txt" does not
     EXPECT_EQ(prompts.count(kOverwrite), 0);
     EXPECT_EQ(bytesOf(base() + " .txt"), cp1251(display.lines()));
-    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", L1, L2}));
+    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", LogHeader1, LogHeader2}));
 
     prompts.saveAnswers << base() << std::nullopt;
     prompts.warningAnswers.enqueue(false);
@@ -703,8 +705,8 @@ TEST_F(ReadingTicks, aPortThatWorkedAndFailsIsWaitedForAndReadingResumesIntoTheS
     poll(true);
     tick(1100);
     EXPECT_EQ(data(), cp1251({"15.12.2026", "10:00:01", "1000", "15.12.2026", "10:00:03", "1100"}));
-    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", L1, L2, "10:00:01   -   1000",
-                             "10:00:03   -   1100"}));
+    EXPECT_EQ(log(), cp1251({"----- 15.12.2026 -----", LogHeader1, LogHeader2,
+                             "10:00:01   -   1000", "10:00:03   -   1100"}));
 
     failed(); // worked again, failed again: a second box
     EXPECT_EQ(boxes(), 2);

@@ -32,12 +32,12 @@ ReferenceRun referenceRun(const TextFormats& formats) {
     return ReferenceRun(formats, std::move(readings));
 }
 
-struct ValueCase {
+struct ReferenceValueCase {
     double second; // since the first reading
     std::optional<double> value;
 };
 
-const ValueCase kValues[] = {
+const ReferenceValueCase kValues[] = {
     {-1, std::nullopt},    // before the reference began
     {0, 1000},             // its first reading
     {5, 1050},             // halfway along a straight line
@@ -60,7 +60,7 @@ TEST(ReferenceRunTest, givesTheStraightLineBetweenItsReadingsAndNothingWhereItHa
     ASSERT_EQ(run.count(), 8);
     EXPECT_DOUBLE_EQ(run.firstX(), kReferenceStart);
     ReferenceRun::Cursor cursor(run); // the walk along it agrees with the search
-    for (const ValueCase& c : kValues) {
+    for (const ReferenceValueCase& c : kValues) {
         SCOPED_TRACE(c.second);
         const std::optional<double> searched = run.valueAfter(c.second * kSecond);
         const std::optional<double> walked = cursor.valueAfter(c.second * kSecond);
