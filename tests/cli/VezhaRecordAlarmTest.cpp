@@ -2,6 +2,7 @@
 // plays the pyrometer, and the program given with --on-alarm is a real script in a temporary
 // folder that notes what it was told.
 #include "FrameWriter.h"
+#include "ProcessOutput.h"
 #include "PseudoTerminal.h"
 #include "PyrometerFrame.h"
 #include "RecordLines.h"
@@ -70,21 +71,11 @@ protected:
         QFile file(base + ".grf");
         return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
     }
-    // Gathers the program's standard output into `out` until it says `text` after the first
-    // `from` characters.
+    // The recorder's standard output, gathered into `out` (ProcessOutput.h).
     bool saysSoon(QByteArray& out, const QString& text, qsizetype from = 0) {
-        return waitUntil([&] {
-            recorder.waitForReadyRead(100);
-            out += recorder.readAllStandardOutput();
-            return QString::fromLocal8Bit(out).indexOf(text, from) >= 0;
-        });
+        return ::saysSoon(recorder, out, text, from);
     }
-    // What it has said so far, gathered into `out`; its length in characters.
-    qsizetype saidSoFar(QByteArray& out) {
-        recorder.waitForReadyRead(100);
-        out += recorder.readAllStandardOutput();
-        return QString::fromLocal8Bit(out).size();
-    }
+    qsizetype saidSoFar(QByteArray& out) { return ::saidSoFar(recorder, out); }
     // Until `count` more readings are in the data file (three lines each).
     bool recordsMore(int count) const {
         const qsizetype now = dataLines();

@@ -3,6 +3,7 @@
 #include "Cp1251TextFile.h"
 #include "DateSeparatorRule.h"
 #include "LocaleFormats.h"
+#include "ProcessOutput.h"
 #include "PseudoTerminal.h"
 #include "PyrometerSimulator.h"
 #include "QtPrinters.h"
@@ -97,21 +98,11 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Gathers the program's standard output into `out` until it says `text` after the first
-    // `from` characters.
+    // The recorder's standard output, gathered into `out` (ProcessOutput.h).
     bool saysSoon(QByteArray& out, const QString& text, qsizetype from = 0) {
-        return waitUntil([&] {
-            recorder.waitForReadyRead(100);
-            out += recorder.readAllStandardOutput();
-            return QString::fromLocal8Bit(out).indexOf(text, from) >= 0;
-        });
+        return ::saysSoon(recorder, out, text, from);
     }
-    // What it has said so far, gathered into `out`; its length in characters.
-    qsizetype saidSoFar(QByteArray& out) {
-        recorder.waitForReadyRead(100);
-        out += recorder.readAllStandardOutput();
-        return QString::fromLocal8Bit(out).size();
-    }
+    qsizetype saidSoFar(QByteArray& out) { return ::saidSoFar(recorder, out); }
 
     // Both files whole, and the log's samples the same readings as the data file's records.
     void expectWholeAndAlike(const Session& s) {

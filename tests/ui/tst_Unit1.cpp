@@ -32,6 +32,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 struct WithPty {
@@ -56,6 +58,18 @@ struct Rig : WithPty, AppRig {
 
 QWidget* child(QWidget* root, const QString& name) {
     return root->findChild<QWidget*>(name);
+}
+
+// A plain progress bar of the activity bar's settings, in its place in the same window, so that
+// its state (active, enabled) is the bar's: what a level's picture should be.
+std::unique_ptr<QProgressBar> plainBarBeside(const ActivityBar& bar) {
+    auto plain = std::make_unique<QProgressBar>(bar.parentWidget());
+    plain->setGeometry(bar.geometry());
+    plain->setOrientation(bar.orientation());
+    plain->setRange(bar.minimum(), bar.maximum());
+    plain->setTextVisible(false);
+    plain->show();
+    return plain;
 }
 
 } // namespace
@@ -627,13 +641,8 @@ void TestUnit1::activityBarDrawsEachLevelAsAProgressBarDoes() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ActivityBar* bar = form.ProgressBar1;
-    // Beside it in the same window, so that its state (active, enabled) is the bar's.
-    QProgressBar plain(bar->parentWidget());
-    plain.setGeometry(bar->geometry());
-    plain.setOrientation(bar->orientation());
-    plain.setRange(bar->minimum(), bar->maximum());
-    plain.setTextVisible(false);
-    plain.show();
+    const auto plainBar = plainBarBeside(*bar);
+    QProgressBar& plain = *plainBar;
     const auto drawsAsPlain = [&](int level) {
         bar->showLevel(level);
         plain.setValue(level);
@@ -731,13 +740,9 @@ void TestUnit1::activityBarOnScreenIsTheLevelsWholePicture() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ActivityBar* bar = form.ProgressBar1;
     // The picture a level should have, from a plain progress bar beside it (grabbing the bar
-    // itself would paint it whole); hidden behind the bar's window so that it is not on screen.
-    QProgressBar plain(bar->parentWidget());
-    plain.setGeometry(bar->geometry());
-    plain.setOrientation(bar->orientation());
-    plain.setRange(bar->minimum(), bar->maximum());
-    plain.setTextVisible(false);
-    plain.show();
+    // itself would paint it whole); hidden behind the bar so that it is not on screen.
+    const auto plainBar = plainBarBeside(*bar);
+    QProgressBar& plain = *plainBar;
     plain.stackUnder(bar);
     const auto onScreen = [&] {
         const QPoint at = bar->mapTo(&form, QPoint(0, 0));
