@@ -164,8 +164,13 @@ void DataFileFollower::take(const QByteArray& fresh) {
     // A line longer than any of Вежа's is no line being written but damage: read to say so.
     const bool tooLong = size - linesEnd > DataLineReader::longestLine;
     const qsizetype readEnd = tooLong ? size : linesEnd;
-    if (readEnd == pos)
+    if (readEnd == pos) {
+        // No line yet, but the line end the last record was waiting for may have come alone (a
+        // CR whose LF is still to come): it is taken, so that the next look starts after it.
+        at_.tail = (at_.tail + fresh.first(pos)).right(kTail);
+        at_.offset += pos;
         return;
+    }
     // A file's shape is told from its first record's date and time: from its date alone it would
     // be taken for the settings in force, and a date of another shape refused for it.
     if (!shape_ && at_.offset == 0 && !tooLong && lines < 2)

@@ -163,6 +163,16 @@ TEST_F(DataFileFollowerTest, aLastLineWithoutItsEndAtOpeningTakesItsEndFirst) {
     EXPECT_EQ(values, std::vector<qint32>{1001});
     EXPECT_TRUE(ended.empty());
 
+    // Its CR and LF caught apart, each in a look of its own.
+    values.clear();
+    openWith(opened, 3);
+    append("\r");
+    poll();
+    append("\n" + record(1, 1001));
+    poll();
+    EXPECT_EQ(values, std::vector<qint32>{1001});
+    EXPECT_TRUE(ended.empty()) << ended.front().line << ": " << ended.front().message;
+
     openWith(opened, 3);
     append("5\r\n" + record(1, 1001)); // the value read as 1000 was 10005
     poll();
