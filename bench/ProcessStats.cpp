@@ -1,5 +1,6 @@
 #include "ProcessStats.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -50,6 +51,24 @@ double cpuSecondsOf(long long pid) {
     if (fields.size() < 13)
         return 0;
     return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+double runSecondsOf(long long pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double seconds = 0;
+    bool any = false;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (!schedstat.open(QIODevice::ReadOnly))
+            continue;
+        bool ok = false;
+        const double ns = schedstat.readAll().split(' ').value(0).toDouble(&ok);
+        if (!ok)
+            continue;
+        seconds += ns / 1e9;
+        any = true;
+    }
+    return any ? seconds : cpuSecondsOf(pid);
 }
 
 double childPeakResidentMb(QProcess& child) {

@@ -44,9 +44,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -374,11 +377,12 @@ QString startSimulator(QProcess& sim) {
     return QString::fromLocal8Bit(sim.readLine()).trimmed();
 }
 
-// Child: Вежа reading the simulated pyrometer on COM1 for half a minute, as after a press of the
-// data button with the longest record interval; its CPU time as a share of one core. The
-// simulator on `pty` is the parent's, as the recorder's is: one of this process's own would add
-// its pipes and its end to every wait of the event loop measured here. Without `pty` (profiling
-// this child alone) it starts one itself.
+// Child: Вежа reading the simulated pyrometer on COM1, as after a press of the data button with
+// the longest record interval, for kReadingSeconds after its first second (when it says "reading
+// started" on its output); its own CPU time over them as a share of one core. The simulator on
+// `pty` is the parent's, as the recorder's is: one of this process's own would add its pipes and
+// its end to every wait of the event loop measured here. Without `pty` (profiling this child
+// alone) it starts one itself.
 int readingMode(QString pty) {
     QProcess sim;
     if (pty.isEmpty())
@@ -398,6 +402,8 @@ int readingMode(QString pty) {
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit); // the first opens and frames
     loop.exec();
+    std::printf("reading started\n");
+    std::fflush(stdout);
     const double before = ProcessStats::cpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -405,7 +411,8 @@ int readingMode(QString pty) {
     loop.exec();
     const double cpu = ProcessStats::cpuSeconds() - before;
     const double seconds = wall.nsecsElapsed() / 1e9;
-    if (w.form1->Edit1->text() != QStringLiteral("1000") || w.errors() > 0)
+    const bool wrong = w.form1->Edit1->text() != QStringLiteral("1000") || w.errors() > 0;
+    if (wrong)
         std::fprintf(stderr, "reading went wrong: the box shows «%s»\n",
                      qPrintable(w.form1->Edit1->text()));
     figure("reading_cpu_pct", 100.0 * cpu / seconds, "%");
@@ -413,81 +420,189 @@ int readingMode(QString pty) {
         sim.terminate();
         sim.waitForFinished(3000);
     }
-    return 0;
+    return wrong ? 1 : 0;
 }
 
-// vezha-record reading the simulated pyrometer and recording every second for the same half
-// minute, measured as reading_cpu_pct is: first alone (record_reading_cpu_pct), then also
-// publishing each reading, the current value and the state to a Mosquitto on 127.0.0.1
-// (mqtt_reading_cpu_pct). The recorder's CPU time as a share of one core; the difference is what
-// publishing costs.
-int recorderReadingMode() {
-    QProcess sim;
-    const QString pty = startSimulator(sim);
-    if (pty.isEmpty())
+// The share of one core that each of `pids` takes in each of `intervals` intervals of
+// `length`: all of them measured over the same intervals, so that whatever else the machine
+// does weighs on each alike. One row an interval, one column a process.
+std::vector<std::vector<double>> cpuShares(const std::vector<qint64>& pids, int intervals,
+                                           std::chrono::milliseconds length) {
+    const auto now = [&] {
+        std::vector<double> cpu;
+        for (const qint64 pid : pids)
+            cpu.push_back(ProcessStats::runSecondsOf(pid));
+        return cpu;
+    };
+    std::vector<std::vector<double>> shares;
+    QElapsedTimer wall;
+    wall.start();
+    std::vector<double> before = now();
+    qint64 from = wall.nsecsElapsed();
+    for (int i = 0; i < intervals; ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(length, &loop, &QEventLoop::quit);
+        loop.exec();
+        const std::vector<double> after = now();
+        const qint64 to = wall.nsecsElapsed();
+        std::vector<double> row;
+        for (std::size_t p = 0; p < pids.size(); ++p)
+            row.push_back(100.0 * (after[p] - before[p]) / ((to - from) / 1e9));
+        shares.push_back(row);
+        before = after;
+        from = to;
+    }
+    return shares;
+}
+
+// Of `shares`, the median of column `a`, or of `a` less `b` interval by interval; the values it
+// is taken from go to the error output as `name`, for a look at their spread.
+double medianOf(const char* name, const std::vector<std::vector<double>>& shares, std::size_t a,
+                std::optional<std::size_t> b = std::nullopt) {
+    std::vector<double> values;
+    for (const auto& row : shares)
+        values.push_back(row[a] - (b ? row[*b] : 0.0));
+    std::sort(values.begin(), values.end());
+    std::fprintf(stderr, "%s by interval, sorted:", name);
+    for (const double value : values)
+        std::fprintf(stderr, " %.3f", value);
+    std::fprintf(stderr, "\n");
+    return median(values);
+}
+
+constexpr int kShareIntervals = 12;
+constexpr std::chrono::milliseconds kShareInterval{5000};
+
+// vezha-record on a simulator of its own, recording every second into `base` (with `extra`
+// arguments); nullptr when it did not start.
+std::unique_ptr<QProcess> startRecorder(const QString& pty, const QString& base,
+                                        const QStringList& extra = {}) {
+    auto recorder = std::make_unique<QProcess>();
+    recorder->start(
+        QStringLiteral(VEZHA_RECORD_PATH),
+        QStringList{QStringLiteral("--device"), pty, QStringLiteral("--overwrite"), base} + extra);
+    if (!recorder->waitForStarted())
+        return nullptr;
+    return recorder;
+}
+
+// Whether a recorder started by startRecorder ended well, once told to end; `said` must be in
+// what it wrote.
+bool recorderEnded(QProcess& recorder, const QString& said = {}) {
+    recorder.terminate();
+    recorder.waitForFinished(10'000);
+    const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
+    if (recorder.exitCode() != 0 || !out.contains(said)) {
+        std::fprintf(stderr, "the recorder went wrong: %s\n", qPrintable(out));
+        return false;
+    }
+    return true;
+}
+
+// The window (the `reading` child) and vezha-record reading at the same time, each its own
+// simulated pyrometer sending 1000, the recorder recording every second: their CPU time as a
+// share of one core over the same twelve intervals of 5 s, read from outside alike for both
+// (schedstat, in nanoseconds), after each has had its first second. reading_cpu_pct and
+// record_reading_cpu_pct are the medians of each; reading_extra_cpu_pct the median of the
+// window's share less the recorder's, interval by interval.
+int readingPairMode() {
+    QProcess windowSim;
+    QProcess recorderSim;
+    const QString windowPty = startSimulator(windowSim);
+    const QString recorderPty = startSimulator(recorderSim);
+    if (windowPty.isEmpty() || recorderPty.isEmpty())
         return 1;
     QTemporaryDir folder;
-    const auto wait = [](int milliseconds) {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
+    const auto recorder = startRecorder(recorderPty, folder.filePath(QStringLiteral("recorded")));
+    QElapsedTimer sinceRecorder;
+    sinceRecorder.start();
 
+    QProcess window;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const auto measured = kShareIntervals * kShareInterval;
+    env.insert(QStringLiteral("VEZHA_BENCH_READING_S"),
+               QString::number(std::chrono::ceil<std::chrono::seconds>(measured).count() + 3));
+    window.setProcessEnvironment(env);
+    window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    window.start(QCoreApplication::applicationFilePath(), {QStringLiteral("reading"), windowPty});
+    bool started = false;
+    while (!started && window.waitForReadyRead(30'000))
+        started = window.readAll().contains("reading started");
+    if (!recorder || !started) {
+        std::fprintf(stderr, "the window or the recorder did not start reading\n");
+        return 1;
+    }
+    while (sinceRecorder.elapsed() < 1000) // the recorder's first second, as the window's
+        QThread::msleep(10);
+
+    const auto shares =
+        cpuShares({window.processId(), recorder->processId()}, kShareIntervals, kShareInterval);
+    bool ok = window.waitForFinished(30'000) && window.exitCode() == 0;
+    if (!ok)
+        std::fprintf(stderr, "the window's reading went wrong\n");
+    ok = recorderEnded(*recorder) && ok;
+    figure("reading_cpu_pct", medianOf("reading_cpu_pct", shares, 0), "%");
+    figure("record_reading_cpu_pct", medianOf("record_reading_cpu_pct", shares, 1), "%");
+    figure("reading_extra_cpu_pct", medianOf("reading_extra_cpu_pct", shares, 0, 1), "points");
+    windowSim.terminate();
+    recorderSim.terminate();
+    windowSim.waitForFinished(3000);
+    recorderSim.waitForFinished(3000);
+    return ok ? 0 : 1;
+}
+
+// vezha-record publishing each reading, the current value and the state to a Mosquitto on
+// 127.0.0.1, and beside it one recording alone, measured over the same intervals as
+// readingPairMode measures: mqtt_reading_cpu_pct, and the median of its share less the other's
+// (mqtt_extra_cpu_pct), what publishing costs.
+int recorderReadingMode() {
+    const QString mosquitto = QStringLiteral("/usr/sbin/mosquitto");
+    if (!QFileInfo(mosquitto).isExecutable()) {
+        std::fprintf(stderr, "mosquitto is not installed: no mqtt_reading_cpu_pct\n");
+        return 0;
+    }
+    QProcess publishingSim;
+    QProcess aloneSim;
+    const QString publishingPty = startSimulator(publishingSim);
+    const QString alonePty = startSimulator(aloneSim);
+    if (publishingPty.isEmpty() || alonePty.isEmpty())
+        return 1;
+    QTemporaryDir folder;
     QProcess broker;
     const int port = 18000 + int(QCoreApplication::applicationPid() % 20000);
-    const QString mosquitto = QStringLiteral("/usr/sbin/mosquitto");
-    const bool haveBroker = QFileInfo(mosquitto).isExecutable();
-    if (haveBroker) {
-        QFile config(folder.filePath(QStringLiteral("mosquitto.conf")));
-        if (config.open(QIODevice::WriteOnly))
-            config.write(
-                QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\n").arg(port).toUtf8());
-        config.close();
-        broker.start(mosquitto, {QStringLiteral("-c"), config.fileName()});
-        broker.waitForStarted();
-    } else {
-        std::fprintf(stderr, "mosquitto is not installed: no mqtt_reading_cpu_pct\n");
-    }
+    QFile config(folder.filePath(QStringLiteral("mosquitto.conf")));
+    if (config.open(QIODevice::WriteOnly))
+        config.write(
+            QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\n").arg(port).toUtf8());
+    config.close();
+    broker.start(mosquitto, {QStringLiteral("-c"), config.fileName()});
+    broker.waitForStarted();
+    QThread::msleep(300); // the broker's listener
 
-    int failures = 0;
-    for (const bool mqtt : {false, true}) {
-        if (mqtt && !haveBroker)
-            break;
-        QStringList arguments{
-            QStringLiteral("--device"), pty, QStringLiteral("--overwrite"),
-            folder.filePath(mqtt ? QStringLiteral("mqtt") : QStringLiteral("alone"))};
-        if (mqtt)
-            arguments << QStringLiteral("--mqtt")
-                      << QStringLiteral("mqtt://127.0.0.1:%1/bench/furnace").arg(port);
-        QProcess recorder;
-        recorder.start(QStringLiteral(VEZHA_RECORD_PATH), arguments);
-        if (!recorder.waitForStarted()) {
-            ++failures;
-            continue;
-        }
-        wait(1000); // the first opens, frames and the broker's connection
-        const qint64 pid = recorder.processId();
-        const double before = ProcessStats::cpuSecondsOf(pid);
-        QElapsedTimer wall;
-        wall.start();
-        wait(kReadingSeconds * 1000);
-        const double cpu = ProcessStats::cpuSecondsOf(pid) - before;
-        const double seconds = wall.nsecsElapsed() / 1e9;
-        recorder.terminate();
-        recorder.waitForFinished(10'000);
-        const QString out = QString::fromLocal8Bit(recorder.readAllStandardOutput());
-        if (recorder.exitCode() != 0 || (mqtt && !out.contains(QStringLiteral("MQTT: з'єднано")))) {
-            std::fprintf(stderr, "the recorder went wrong: %s\n", qPrintable(out));
-            ++failures;
-        }
-        figure(mqtt ? "mqtt_reading_cpu_pct" : "record_reading_cpu_pct", 100.0 * cpu / seconds,
-               "%");
+    const auto publishing = startRecorder(
+        publishingPty, folder.filePath(QStringLiteral("mqtt")),
+        {QStringLiteral("--mqtt"), QStringLiteral("mqtt://127.0.0.1:%1/bench/furnace").arg(port)});
+    const auto alone = startRecorder(alonePty, folder.filePath(QStringLiteral("alone")));
+    if (!publishing || !alone)
+        return 1;
+    {
+        QEventLoop loop; // the first opens, frames and the broker's connection
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
     }
+    const auto shares = cpuShares({publishing->processId(), alone->processId()},
+                                  kShareIntervals / 2, kShareInterval);
+    bool ok = recorderEnded(*publishing, QStringLiteral("MQTT: з'єднано"));
+    ok = recorderEnded(*alone) && ok;
+    figure("mqtt_reading_cpu_pct", medianOf("mqtt_reading_cpu_pct", shares, 0), "%");
+    figure("mqtt_extra_cpu_pct", medianOf("mqtt_extra_cpu_pct", shares, 0, 1), "points");
     broker.terminate();
     broker.waitForFinished(3000);
-    sim.terminate();
-    sim.waitForFinished(3000);
-    return failures == 0 ? 0 : 1;
+    for (QProcess* sim : {&publishingSim, &aloneSim}) {
+        sim->terminate();
+        sim->waitForFinished(3000);
+    }
+    return ok ? 0 : 1;
 }
 
 double gnuplotSeconds(const QString& xyFile, const QString& png) {
@@ -660,13 +775,7 @@ int all() {
             recordSteps(memoryFolder.path(), "record_step_nosync_us", "record_growth_nosync") && ok;
 
     ok = run({QStringLiteral("follow"), million, folder.path()}) && ok;
-    {
-        QProcess sim;
-        const QString pty = startSimulator(sim);
-        ok = !pty.isEmpty() && run({QStringLiteral("reading"), pty}) && ok;
-        sim.terminate();
-        sim.waitForFinished(3000);
-    }
+    ok = run({QStringLiteral("reading-pair")}) && ok;
     ok = run({QStringLiteral("recorder-reading")}) && ok;
     ok = run({QStringLiteral("mqtt-catchup")}) && ok;
 
@@ -709,6 +818,8 @@ int main(int argc, char** argv) {
         return followMode(args[2], args[3]);
     if (mode == QStringLiteral("reading") && args.size() <= 3)
         return readingMode(args.value(2));
+    if (mode == QStringLiteral("reading-pair"))
+        return readingPairMode();
     if (mode == QStringLiteral("recorder-reading"))
         return recorderReadingMode();
     if (mode == QStringLiteral("mqtt-catchup"))
@@ -728,6 +839,7 @@ int main(int argc, char** argv) {
         return all();
     std::fprintf(stderr,
                  "usage: vezha-bench [open FILE DIR | record FILE N DIR NAME | reading [PTY] | "
+                 "reading-pair | recorder-reading | "
                  "mqtt-catchup | session DIR | open10m FILE | follow FILE DIR | continue90d | "
                  "files DIR]\n");
     return 2;

@@ -552,16 +552,23 @@ void TForm1::FormCloseQuery(bool& canClose) {
 
 void TForm1::Timer_barTimer() {
     const QDateTime now = logic_.clock.now();
-    const QString texts[] = {QStringLiteral("Час ") + logic_.formats.timeText(now.time()),
-                             QStringLiteral("Дата ") + logic_.formats.dateText(now.date())};
     // The panels are fitted again only when a text changes (at most once a second), and a text
-    // is measured only when it may need more than its panel's least width.
+    // is measured only when it may need more than its panel's least width. The time shown is
+    // compared with the clock's without a new text being made: four ticks in five find it the
+    // same.
     bool changed = false;
-    for (int i = 0; i < 2; ++i) {
-        if (panels_[i]->text() != texts[i]) {
-            panels_[i]->setText(texts[i]);
-            changed = true;
-        }
+    const QTime time = now.time();
+    const QString timeLabel = QStringLiteral("Час ");
+    const QString shownTime = panels_[0]->text();
+    if (!shownTime.startsWith(timeLabel) ||
+        !logic_.formats.isTimeText(time, QStringView(shownTime).mid(timeLabel.size()))) {
+        panels_[0]->setText(timeLabel + logic_.formats.timeText(time));
+        changed = true;
+    }
+    const QString date = QStringLiteral("Дата ") + logic_.formats.dateText(now.date());
+    if (panels_[1]->text() != date) {
+        panels_[1]->setText(date);
+        changed = true;
     }
     panels_[2]->setText(statusLine_.text(StatusHint::underPointer()));
     if (changed)

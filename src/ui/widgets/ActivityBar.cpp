@@ -3,17 +3,21 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyleOptionProgressBar>
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 ActivityBar::ActivityBar(QWidget* parent) : QProgressBar(parent) {
     markOpaque();
     lastHeld_.setSingleShot(true);
     lastHeld_.setInterval(2 * paintPace);
+    // A level held, or one painted meanwhile only in part (the bar uncovered or grabbed takes the
+    // position as it paints): the whole picture follows.
     connect(&lastHeld_, &QTimer::timeout, this, [this] {
-        if (paintsHeld())
+        if (pending_ || shown_ != QProgressBar::value())
             showHeld();
     });
 }
@@ -36,6 +40,16 @@ bool ActivityBar::event(QEvent* event) {
     return handled;
 }
 
+void ActivityBar::setValue(int value) {
+    settle();
+    QProgressBar::setValue(value);
+}
+
+void ActivityBar::reset() {
+    settle();
+    QProgressBar::reset();
+}
+
 void ActivityBar::showLevel(int position) {
     const int level = qBound(minimum(), position, maximum());
     if (level == value())
@@ -45,32 +59,33 @@ void ActivityBar::showLevel(int position) {
     // levels that come less than a pace after a paint are held; once bytes stop, the last of them
     // is painted by lastHeld_. Painting each of some fifty levels a second cost the window more
     // than all the rest of its reading.
+    pending_ = level;
+    emit valueChanged(level);
     if (sincePaint_.isValid() && !sincePaint_.hasExpired(paintPace.count())) {
-        holdPaints(true); // the progress bar would repaint at once
         if (!lastHeld_.isActive())
             lastHeld_.start();
-        setValue(level);
         return;
     }
-    holdPaints(true); // the progress bar would repaint all of itself
-    setValue(level);
     showHeld();
     lastHeld_.start();
 }
 
 // The widget's own switch, not setUpdatesEnabled(): switched back on, that also asks for a later
-// repaint of the whole bar, one more pass of the event loop and of the window's repaint for every
-// level shown, though the bar repaints itself at once.
-void ActivityBar::holdPaints(bool hold) {
-    setAttribute(Qt::WA_UpdatesDisabled, hold);
-}
-
-bool ActivityBar::paintsHeld() const {
-    return testAttribute(Qt::WA_UpdatesDisabled);
+// repaint of the whole bar, one more pass of the event loop and of the window's repaint, though
+// the bar repaints itself where its picture changes.
+void ActivityBar::settle() {
+    if (!pending_)
+        return;
+    const int level = *std::exchange(pending_, std::nullopt);
+    const QSignalBlocker told(this); // valueChanged said it as the byte came
+    const bool held = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true); // the progress bar would repaint all of itself
+    QProgressBar::setValue(level);
+    setAttribute(Qt::WA_UpdatesDisabled, held);
 }
 
 void ActivityBar::showHeld() {
-    holdPaints(false);
+    settle();
     sincePaint_.start();
     if (!isVisible()) {
         shown_.reset();
@@ -155,6 +170,7 @@ void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
 }
 
 void ActivityBar::paintEvent(QPaintEvent* event) {
+    settle(); // painted for another reason (grabbed, uncovered) with a position not yet given
     QStyleOptionProgressBar option;
     initStyleOption(&option);
     const Look look = lookOf(option);

@@ -14,6 +14,11 @@
 // second while reading; its picture follows at most ten times a second, enough to be seen to
 // jump. The style draws a level the same way each time, so each level is drawn once and copied
 // from then on, until the bar's size, look or state changes.
+//
+// The position (value(), valueChanged) follows every byte; the progress bar's own value, which
+// its picture and its accessibility events show, is brought to it only when the bar paints:
+// setting it costs the progress bar an accessibility event and a look at its style each time.
+// Called through a QProgressBar pointer, value() and setValue() are the progress bar's own.
 class ActivityBar final : public QProgressBar {
     Q_OBJECT
 public:
@@ -23,6 +28,12 @@ public:
     // a level was painted less than a pace ago: with the first level a pace after that paint, or
     // two paces after it when no more come.
     void showLevel(int position);
+
+    // The position, also one set by showLevel() and not yet painted.
+    int value() const { return pending_ ? *pending_ : QProgressBar::value(); }
+    // As the progress bar's own, after a position not yet painted.
+    void setValue(int value);
+    void reset();
 
     static constexpr std::chrono::milliseconds paintPace{100};
 
@@ -37,8 +48,9 @@ protected:
 
 private:
     void markOpaque();
-    void holdPaints(bool hold);
-    bool paintsHeld() const;
+    // Gives the progress bar the position not yet painted, without a repaint or a second
+    // valueChanged.
+    void settle();
     // Paints the level the bar is at, where its picture differs from the one shown.
     void showHeld();
     QRect changedArea();
@@ -60,7 +72,8 @@ private:
     Look look_;
     std::map<int, QPixmap> levels_;
     std::map<std::pair<int, int>, QRect> changes_; // between two levels' pictures
-    std::optional<int> shown_; // the level whose picture the bar shows whole, when known
+    std::optional<int> shown_;   // the level whose picture the bar shows whole, when known
+    std::optional<int> pending_; // the position, until the progress bar is given it
     bool ownPaint_ = false;
     mutable std::optional<QStyleOptionProgressBar> option_;
     bool painted_ = false;
