@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // threads: enough for blocks to be parsed out of order, and each thread started costs more
     // than the parsing of a short input.
     QStringList shownWhole;
+    DataFileLoader loader(formats); // one for both: making its copy of the formats costs much
     for (const int parts : {1, 2}) {
-        DataFileLoader loader(formats);
         loader.parts = parts;
         if (parts > 1)
             loader.blockSize = 1 + qsizetype(bytes.size() % 61);
