@@ -16,6 +16,7 @@
 #include "DateSeparatorRule.h"
 #include "DateTimeNumber.h"
 #include "DisplayList.h"
+#include "DurableSync.h"
 #include "GraphSeries.h"
 #include "Note.h"
 #include "NoteLines.h"
@@ -635,7 +636,12 @@ std::optional<double> valueOf(const QByteArray& output, const char* name) {
 bool makeTenMillion(const QString& fileName) {
     vezha::DateSeparatorRule rule;
     const vezha::TextFormats formats(benchLocale(), rule);
-    return DataFiles::writeDataFile(fileName, kTenMillion, formats);
+    if (!DataFiles::writeDataFile(fileName, kTenMillion, formats))
+        return false;
+    // On the disk before it is opened: otherwise the system writes back the quarter of a gigabyte
+    // just written while the open is timed, on one of the two cores the open is parsing on.
+    QFile file(fileName);
+    return file.open(QIODevice::ReadWrite) && !vezha::DurableSync::toDisk(file);
 }
 
 bool makeFiles(const QDir& folder) {

@@ -7,12 +7,6 @@
 
 namespace vezha {
 
-namespace {
-
-constexpr qint64 kBlock = 64 << 10;
-
-} // namespace
-
 FileTail::FileTail(const QString& fileName) : fileName_(fileName), file_(fileName) {}
 
 std::optional<FileError> FileTail::open() {
@@ -27,7 +21,7 @@ std::optional<FileError> FileTail::open() {
 }
 
 bool FileTail::readBefore() {
-    const qint64 from = std::max<qint64>(0, heldStart_ - kBlock);
+    const qint64 from = std::max<qint64>(0, heldStart_ - std::max<qint64>(1, blockSize));
     QByteArray block(qsizetype(heldStart_ - from), Qt::Uninitialized);
     if (!file_.seek(from) || file_.read(block.data(), block.size()) != block.size()) {
         error_ = FileError::of(FileError::Operation::Read, fileName_,
@@ -63,8 +57,9 @@ bool FileTail::previous(QByteArray& line, qint64& start) {
     qint64 at = end_ - 1; // looking back for the line end before this line
     qint64 heldEnd = heldStart_ + held_.size();
     for (;;) {
-        while (at >= heldStart_ && at < heldEnd &&
-               !LineEnds::isEndByte(held_[qsizetype(at - heldStart_)]))
+        // Through the bytes as they are held, with no look at whether they are shared a byte.
+        const char* const held = held_.constData();
+        while (at >= heldStart_ && at < heldEnd && !LineEnds::isEndByte(held[at - heldStart_]))
             --at;
         if (at >= heldStart_ && at < heldEnd)
             break;           // found

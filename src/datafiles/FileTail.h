@@ -29,6 +29,9 @@ public:
     bool previous(QByteArray& line, qint64& start);
     const std::optional<FileError>& error() const { return error_; }
 
+    // How many bytes are read at a time: a session's last records lie within the first block.
+    qint64 blockSize = qint64(64) << 10;
+
 private:
     bool readBefore();        // one more block in front of what is held
     bool holdFrom(qint64 at); // what is held starts at or before `at`

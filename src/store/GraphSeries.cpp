@@ -20,10 +20,6 @@ GraphSeries::GraphSeries(const Readings& readings, QObject* parent)
     rebuild();
 }
 
-const Reading& GraphSeries::at(qsizetype i) const {
-    return readings_.at(readingIndex(i));
-}
-
 QString GraphSeries::label(qsizetype i) const {
     return readings_.label(readingIndex(i));
 }
@@ -69,13 +65,30 @@ void GraphSeries::rebuild() {
     count_ = readings_.count();
     const auto& all = readings_.all();
     order_.clear();
-    if (!std::is_sorted(all.begin(), all.end(), before)) {
-        order_.resize(all.size());
-        std::iota(order_.begin(), order_.end(), 0u);
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](quint32 a, quint32 b) { return before(all[a], all[b]); });
+    // An opened file of millions is indexed here, on the window's thread: while the readings are
+    // in order, as a file's nearly always are, one pass over them as they lie tells that, the
+    // extents and the steps.
+    const Reading* const readings = all.data();
+    const auto asTheyLie = [readings](qsizetype i) -> const Reading& { return readings[i]; };
+    extents_.start(count_);
+    gaps_.start();
+    qsizetype i = 0;
+    if (count_ > 0)
+        extents_.take(i++, readings[0]);
+    for (; i < count_ && !before(readings[i], readings[i - 1]); ++i) {
+        extents_.take(i, readings[i]);
+        gaps_.takeStep(i, SeriesGaps::stepMs(readings[i - 1], readings[i]));
     }
-    const auto point = [this](qsizetype i) -> const Reading& { return at(i); };
+    if (i == count_) {
+        extents_.finish(count_);
+        gaps_.finish(asTheyLie);
+        return;
+    }
+    order_.resize(all.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](quint32 a, quint32 b) { return before(all[a], all[b]); });
+    const auto point = [this](qsizetype k) -> const Reading& { return at(k); };
     extents_.rebuild(count_, point);
     gaps_.rebuild(count_, point);
 }

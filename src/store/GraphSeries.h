@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Reading.h"
+#include "Readings.h"
 #include "SeriesGaps.h"
 #include "ValueExtents.h"
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace vezha {
-
-class Readings;
 
 // The graph's single series: the readings in ascending x order (after those of equal x when
 // added), each with a label and a colour made from it. The graph window draws it.
@@ -25,8 +24,8 @@ public:
 
     int count() const { return int(count_); }
     bool isEmpty() const { return count_ == 0; }
-    // Point i in x order.
-    const Reading& at(qsizetype i) const;
+    // Point i in x order. Inline: the statistics and the graph ask for millions of points a pass.
+    const Reading& at(qsizetype i) const { return readings_.at(readingIndex(i)); }
     qsizetype readingIndex(qsizetype i) const {
         return order_.empty() ? i : order_[std::size_t(i)];
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace vezha {
@@ -22,6 +24,9 @@ public:
     static constexpr int kExactBits = 13;
 
 private:
+    static constexpr qint64 kExact = qint64(1) << kExactBits; // steps with a bucket each
+    static constexpr qint64 kHalf = kExact / 2; // buckets in each further doubling of the step
+
     static std::size_t bucketOf(qint64 ms);
     static qint64 middleOf(std::size_t bucket);
 
@@ -32,5 +37,26 @@ private:
     mutable std::size_t cursor_ = 0;
     mutable qint64 below_ = 0;
 };
+
+// In the header: an opened file adds its millions of steps in one pass.
+inline std::size_t MedianStep::bucketOf(qint64 ms) {
+    ms = std::max<qint64>(ms, 0);
+    if (ms < kExact)
+        return std::size_t(ms);
+    // The step's highest kExactBits bits: `shift` bits below them are dropped.
+    const int shift = std::bit_width(quint64(ms)) - kExactBits;
+    const qint64 leading = ms >> shift; // kHalf .. kExact - 1
+    return std::size_t(kExact + (shift - 1) * kHalf + (leading - kHalf));
+}
+
+inline void MedianStep::add(qint64 ms) {
+    const std::size_t bucket = bucketOf(ms);
+    if (counts_.size() <= bucket)
+        counts_.resize(bucket + 1);
+    ++counts_[bucket];
+    ++count_;
+    if (bucket < cursor_)
+        ++below_;
+}
 
 } // namespace vezha

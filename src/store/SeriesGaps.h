@@ -30,6 +30,21 @@ public:
 
     // `at(i)` gives reading i of the run, 0 <= i < count, in time order.
     template <class At> void rebuild(qsizetype count, At at);
+    // The same for a caller that goes through the readings itself: start(), takeStep(i, the
+    // step from reading i - 1 to reading i) for every i from 1 in order, finish(at).
+    void start() {
+        steps_.clear();
+        long_.clear();
+    }
+    void takeStep(qsizetype i, qint64 step) {
+        steps_.add(step);
+        if (step >= kShortestMs)
+            long_.push_back(quint32(i));
+    }
+    template <class At> void finish(At at) {
+        threshold_ = thresholdFor(steps_.median());
+        select(at);
+    }
     // Readings [first, count) were added at the end.
     template <class At> void appended(qsizetype first, qsizetype count, At at);
 
@@ -51,11 +66,9 @@ private:
 };
 
 template <class At> void SeriesGaps::rebuild(qsizetype count, At at) {
-    steps_.clear();
-    long_.clear();
+    start();
     addSteps(1, count, at);
-    threshold_ = thresholdFor(steps_.median());
-    select(at);
+    finish(at);
 }
 
 template <class At> void SeriesGaps::appended(qsizetype first, qsizetype count, At at) {
@@ -73,12 +86,8 @@ template <class At> void SeriesGaps::appended(qsizetype first, qsizetype count, 
 }
 
 template <class At> void SeriesGaps::addSteps(qsizetype first, qsizetype count, At at) {
-    for (qsizetype i = first; i < count; ++i) {
-        const qint64 step = stepMs(at(i - 1), at(i));
-        steps_.add(step);
-        if (step >= kShortestMs)
-            long_.push_back(quint32(i));
-    }
+    for (qsizetype i = first; i < count; ++i)
+        takeStep(i, stepMs(at(i - 1), at(i)));
 }
 
 template <class At> void SeriesGaps::select(At at) {

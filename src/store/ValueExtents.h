@@ -39,6 +39,14 @@ public:
 
     // `at(i)` gives reading i of the sequence, 0 <= i < count.
     template <class At> void rebuild(qsizetype count, At at);
+    // The same for a caller that goes through the readings itself, with other work on each:
+    // start(count), take(i, reading i) for every i in order, finish(count).
+    void start(qsizetype count) {
+        levels_.clear();
+        levels_.emplace_back(std::size_t((count + 63) >> kShift));
+    }
+    void take(qsizetype i, const Reading& r) { levels_[0][std::size_t(i >> kShift)].add(r); }
+    void finish(qsizetype count);
     // Readings [first, count) were added at the end.
     template <class At> void appended(qsizetype first, qsizetype count, At at);
     template <class At> Extent over(qsizetype first, qsizetype last, At at) const;
@@ -51,11 +59,13 @@ private:
 
 template <class At> void ValueExtents::rebuild(qsizetype count, At at) {
     // Bottom up: the readings once for the first level, then each level from the one below.
-    levels_.clear();
-    std::vector<Extent> blocks(std::size_t((count + 63) >> kShift));
+    start(count);
     for (qsizetype i = 0; i < count; ++i)
-        blocks[std::size_t(i >> kShift)].add(at(i));
-    levels_.push_back(std::move(blocks));
+        take(i, at(i));
+    finish(count);
+}
+
+inline void ValueExtents::finish(qsizetype count) {
     while (blockSize(levels_.size() - 1) < count) {
         const std::vector<Extent>& below = levels_.back();
         std::vector<Extent> above((below.size() + 63) >> kShift);

@@ -1,52 +1,29 @@
 // libFuzzer target: any bytes, read as a data file the user opens, under one of several regional
 // settings: the first byte chooses them, the rest is the file (so that each run reads the file
 // once, not once for every setting, and coverage still leads into each). Besides crashes and
-// sanitizer reports it stops on a broken promise of the reader: reading the bytes record by record
-// agrees with reading lines split and decoded elsewhere (a list, a whole text); records come only
-// from whole three-line records; an error line lies inside the file (or just past it for a missing
-// line); and what the program writes for a text it read reads back the same.
+// sanitizer reports it stops on a broken promise of the readers: reading the bytes record by
+// record agrees with reading lines split and decoded elsewhere (a list, a whole text); records
+// come only from whole three-line records; an error line lies inside the file (or just past it
+// for a missing line); and what the program writes for a text it read reads back the same. The
+// loader, which reads in blocks on threads, has a target of its own (dataloader), so that neither
+// pays on every input for the other's readings.
 
 #include "Cp1251Codec.h"
 #include "Cp1251TextFile.h"
-#include "DataFileLoader.h"
 #include "DataFileReader.h"
-#include "DateSeparatorRule.h"
-#include "DisplayList.h"
+#include "DataFileSettings.h"
 #include "FuzzCheck.h"
-#include "LocaleFormats.h"
-#include "Readings.h"
 #include "ReferenceDataFileReader.h"
 #include "TextFormats.h"
 
 #include <QBuffer>
-#include <QLocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 using namespace vezha;
 
 namespace {
-
-struct Setting {
-    DateSeparatorRule rule;
-    std::unique_ptr<TextFormats> formats;
-};
-
-std::vector<std::unique_ptr<Setting>>& settings() {
-    static std::vector<std::unique_ptr<Setting>> all;
-    return all;
-}
-
-void addSetting(const LocaleFormats& formats, bool slashRule) {
-    auto s = std::make_unique<Setting>();
-    if (slashRule)
-        s->rule.activate();
-    s->formats = std::make_unique<TextFormats>(formats, s->rule);
-    settings().push_back(std::move(s));
-}
 
 // Every line of a file goes through each parser, not only those the reader reaches before the
 // first error. Reading is lenient (a four-digit year where the format has two), so the promise
@@ -77,19 +54,14 @@ void parseLine(const TextFormats& formats, const QString& line) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    addSetting({"dd.MM.yyyy", ".", "HH:mm:ss", ":", {}, {}}, false);
-    addSetting(LocaleFormats::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)), true);
-    addSetting(LocaleFormats::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)), false);
-    addSetting(LocaleFormats::fromLocale(QLocale(QLocale::Korean, QLocale::SouthKorea)), false);
-    // Names of months, a two-digit year, milliseconds and markers of different lengths.
-    addSetting({"d MMMM yy", " ", "h.mm.ss.zzz ap", ".", "a.m.", "p.m. late"}, false);
+    DataFileSettings::make();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    const Setting& setting = *settings()[data[0] % settings().size()];
+    const TextFormats& formats = DataFileSettings::chosenBy(data[0]);
     QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     QBuffer buffer(&bytes);
     const Cp1251TextFile::ReadResult file = Cp1251TextFile::read(buffer, QStringLiteral("fuzz"));
@@ -102,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = Cp1251Codec::decode(bytes);
 
     {
-        const TextFormats& formats = *setting.formats;
         const ReferenceDataFileReader reference(formats);
         const DataFileContent content = reference.read(lines);
 
@@ -132,34 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (content.error)
                 CHECK((*other)->line == content.error->line &&
                       (*other)->message == content.error->message);
-        }
-
-        // Read in blocks, wherever they end, the loader shows what reading in order shows: the
-        // same readings with their time texts, the same list, the same error.
-        QStringList shownInOrder;
-        for (const int parts : {1, 3}) {
-            DataFileLoader loader(formats);
-            loader.parts = parts;
-            if (parts > 1) // small blocks: their edges fall inside lines, line ends and records
-                loader.blockSize = 1 + qsizetype(bytes.size() % 61);
-            LoadedDataFile loaded = loader.load(bytes);
-            CHECK(loaded.caption == content.firstLine);
-            CHECK(loaded.error.has_value() == content.error.has_value());
-            if (content.error)
-                CHECK(loaded.error->line == content.error->line &&
-                      loaded.error->message == content.error->message);
-            CHECK(qsizetype(loaded.readings.readings.size()) == content.records.size());
-            Readings readings(formats);
-            DisplayList list(readings);
-            list.setTextLines(std::move(loaded.textLines));
-            readings.replace(std::move(loaded.readings));
-            for (qsizetype i = 0; i < readings.count() && i < content.records.size(); ++i)
-                CHECK(readings.timeText(i) == content.records[i].timeText &&
-                      readings.at(i).value == content.records[i].value);
-            if (parts == 1)
-                shownInOrder = list.lines();
-            else
-                CHECK(list.lines() == shownInOrder);
         }
 
         CHECK(content.firstLine.has_value() == !lines.isEmpty());

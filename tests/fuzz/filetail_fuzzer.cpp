@@ -1,8 +1,11 @@
 // libFuzzer target: any bytes as the end of a data file that a session goes on with, read back
 // from the end by FileTail. Stops when reading back disagrees with reading from the start: the
 // same lines at the same offsets, each cut to the same length, whatever the line ends and
-// wherever the blocks read back split them (the input's first byte shifts the bytes across a
-// block's edge), and never a failure on a file that stands still.
+// wherever the blocks read back split them (the input's first byte chooses how long the blocks
+// are: shorter than a line may be, so that a line spans several and its middle is dropped, or
+// longer than two of the longest, so that a whole one fits), and never a failure on a file that
+// stands still. The blocks are short so that an input crosses block edges without 64 KB of
+// filler in front of it, read and compared on every run.
 
 #include "Cp1251LineCursor.h"
 #include "FileTail.h"
@@ -22,8 +25,6 @@ using namespace vezha;
 
 namespace {
 
-constexpr qsizetype kBlock = 64 << 10; // as FileTail reads
-
 struct Line {
     QByteArray text;
     qint64 start = 0;
@@ -40,10 +41,9 @@ QString& fileName() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    // Filler in front, so that the input lies across the edge of the last block but one.
-    const qsizetype shift = data[0] % 64;
-    QByteArray bytes = data[0] & 0x80 ? QByteArray(kBlock - shift, 'x') : QByteArray();
-    bytes += QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+    const qint64 block = data[0] & 0x80 ? 2 * FileTail::longestLine + 48 + (data[0] & 0x7f) * 16
+                                        : 16 + (data[0] & 0x7f);
+    const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     {
         QFile f(fileName());
         CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::reverse(expected.begin(), expected.end());
 
     FileTail tail(fileName());
+    tail.blockSize = block;
     CHECK(!tail.open());
     CHECK(tail.size() == bytes.size());
     std::size_t i = 0;

@@ -59,20 +59,9 @@ TEST_F(GraphSeriesTest, aWholeSetIsSortedStably) {
     EXPECT_TRUE(series.indexRange(3.5, 9).empty());
 }
 
-// The extents of any run of points, put together from blocks, equal those found by going
-// through the points: after a whole set, after readings added one by one across block edges, and
-// after one out of order.
-TEST_F(GraphSeriesTest, extentsOfAnyRunAreThoseOfItsPoints) {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<qint32> value(-5000, 5000);
-    Readings::Set set;
-    for (int i = 0; i < 70'000; ++i)
-        set.readings.push_back(ShownReadings::at(46000 + i / 86400.0, value(random), i % 3 == 0));
-    readings.replace(std::move(set));
-    for (int i = 70'000; i < 74'200; ++i)
-        readings.append(ShownReadings::at(46000 + i / 86400.0, value(random)));
-    readings.append(ShownReadings::at(45999, 9999)); // before all: a sort again
-
+// The extents of runs of the series' points, put together from blocks, against those found by
+// going through the points.
+void expectExtentsOfRuns(const GraphSeries& series, std::mt19937& random) {
     const qsizetype n = series.count();
     std::uniform_int_distribution<qsizetype> place(0, n);
     for (int trial = 0; trial < 400; ++trial) {
@@ -94,7 +83,40 @@ TEST_F(GraphSeriesTest, extentsOfAnyRunAreThoseOfItsPoints) {
         ASSERT_EQ(got.maximum, expected.maximum) << a << ".." << b;
         ASSERT_EQ(got.kinds, expected.kinds) << a << ".." << b;
     }
+}
+
+// After a whole set, after readings added one by one across block edges, and after one out of
+// order.
+TEST_F(GraphSeriesTest, extentsOfAnyRunAreThoseOfItsPoints) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<qint32> value(-5000, 5000);
+    Readings::Set set;
+    for (int i = 0; i < 70'000; ++i)
+        set.readings.push_back(ShownReadings::at(46000 + i / 86400.0, value(random), i % 3 == 0));
+    readings.replace(std::move(set));
+    for (int i = 70'000; i < 74'200; ++i)
+        readings.append(ShownReadings::at(46000 + i / 86400.0, value(random)));
+    readings.append(ShownReadings::at(45999, 9999)); // before all: a sort again
+    expectExtentsOfRuns(series, random);
     EXPECT_EQ(series.y(0), 9999);
+}
+
+// A whole set in order until its last reading, which is earlier than all: what was gathered while
+// the set seemed in order does not stay in the extents or the outages.
+TEST_F(GraphSeriesTest, aWholeSetOutOfOrderOnlyAtItsEndIsIndexedInXOrder) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<qint32> value(-5000, 5000);
+    Readings::Set set;
+    for (int i = 0; i < 10'000; ++i) // a second apart, with a minute's outage before the 3000th
+        set.readings.push_back(
+            ShownReadings::at(46000 + (i + (i >= 3000 ? 60 : 0)) / 86400.0, value(random)));
+    set.readings.push_back(ShownReadings::at(45999, 9999));
+    readings.replace(std::move(set));
+    ASSERT_EQ(series.count(), 10'001);
+    EXPECT_EQ(series.y(0), 9999);
+    EXPECT_EQ(series.gaps().after(), (std::vector<quint32>{1, 3001}));
+    EXPECT_EQ(series.gaps().medianStepMs(), 1000);
+    expectExtentsOfRuns(series, random);
 }
 
 } // namespace
