@@ -1,0 +1,61 @@
+#include "ServiceLog.h"
+
+#include "QtPrinters.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace vezha {
+namespace {
+
+using Lines = std::vector<std::pair<QString, bool>>;
+
+QByteArray contents(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// What the status output writes in pieces reaches the event log as whole lines, and the file
+// keeps what an earlier run of the service wrote.
+TEST(ServiceLog, appendsAndHandsOnWholeLines) {
+    const TempDir dir;
+    const QString name = dir.file(QStringLiteral("vezha-pich3.log"));
+    {
+        QFile earlier(name);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier run\n");
+    }
+    Lines lines;
+    ServiceLog log(name,
+                   [&lines](const QString& line, bool error) { lines.emplace_back(line, error); });
+    ASSERT_EQ(log.open(), "");
+    log.write(QStringLiteral("16.12.2026 14:00:01  Запис").toLocal8Bit());
+    log.write(QStringLiteral(" іде\n\nПорт").toLocal8Bit());
+    log.write(QStringLiteral(" утрачено\n").toLocal8Bit());
+    log.error(QStringLiteral("не вдалося записати файл"));
+
+    EXPECT_EQ(lines, (Lines{{"16.12.2026 14:00:01  Запис іде", false},
+                            {"Порт утрачено", false},
+                            {"не вдалося записати файл", true}}));
+    EXPECT_EQ(QString::fromLocal8Bit(contents(name)),
+              "earlier run\n16.12.2026 14:00:01  Запис іде\n\nПорт утрачено\nне вдалося "
+              "записати файл\n");
+}
+
+TEST(ServiceLog, refusesWhatIsNoFile) {
+    const TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.log")));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("elsewhere.log")),
+                            dir.file(QStringLiteral("link.log"))));
+    for (const char* name : {"folder.log", "link.log"}) {
+        ServiceLog log(dir.file(QString::fromLatin1(name)), {});
+        EXPECT_TRUE(log.open().contains(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("elsewhere.log"))));
+}
+
+} // namespace
+} // namespace vezha
