@@ -56,10 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--service", "піч.", "x"}, "", {}, "крапкою"},
         ParseCase{{"--service", QString(81, QLatin1Char('a')), "x"}, "", {}, "задовге"}));
 
+// A full path where the tests run.
+#ifdef Q_OS_WIN
+const QString folder = QStringLiteral("C:/Вежа");
+#else
+const QString folder = QStringLiteral("/srv/vezha");
+#endif
+
 TEST(ServiceCommandLine, wantsFullPathsForWhatTheServiceOpens) {
     const auto with = [](auto set) {
         RecordOptions options;
-        options.baseName = QStringLiteral("/srv/vezha/Піч 3");
+        options.baseName = folder + QStringLiteral("/Піч 3");
         set(options);
         return ServiceCommandLine::problem(options);
     };
@@ -83,9 +90,9 @@ TEST(ServiceCommandLine, wantsFullPathsForWhatTheServiceOpens) {
 
 TEST(ServiceCommandLine, keepsItsLogBesideTheSession) {
     RecordOptions options;
-    options.baseName = QStringLiteral("/srv/vezha/Піч 3");
+    options.baseName = folder + QStringLiteral("/Піч 3");
     EXPECT_EQ(ServiceCommandLine::logFile(QStringLiteral("vezha-pich3"), options),
-              "/srv/vezha/vezha-pich3.log");
+              folder + QStringLiteral("/vezha-pich3.log"));
 }
 
 } // namespace

@@ -47,12 +47,16 @@ TEST(ServiceLog, appendsAndHandsOnWholeLines) {
 
 TEST(ServiceLog, refusesWhatIsNoFile) {
     const TempDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.log")));
-    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("elsewhere.log")),
-                            dir.file(QStringLiteral("link.log"))));
-    for (const char* name : {"folder.log", "link.log"}) {
-        ServiceLog log(dir.file(QString::fromLatin1(name)), {});
-        EXPECT_TRUE(log.open().contains(QString::fromLatin1(name))) << name;
+    QStringList names{QStringLiteral("folder.log")};
+    ASSERT_TRUE(QDir(dir.path()).mkdir(names[0]));
+#ifdef Q_OS_UNIX
+    // Windows makes links of this kind only for an administrator.
+    names += QStringLiteral("link.log");
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("elsewhere.log")), dir.file(names[1])));
+#endif
+    for (const QString& name : names) {
+        ServiceLog log(dir.file(name), {});
+        EXPECT_TRUE(log.open().contains(name)) << name;
     }
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("elsewhere.log"))));
 }
