@@ -41,8 +41,12 @@ struct WindowsService::Private {
     void set(DWORD state, DWORD exitCode = 0) {
         status.dwServiceType = SERVICE_WIN32_OWN_PROCESS;
         status.dwCurrentState = state;
+        // Told of the shutdown early (pre-shutdown), the recorder has the time to finish the
+        // reading under way and its files before the system's own shutdown timeout runs.
         status.dwControlsAccepted =
-            state == SERVICE_RUNNING ? SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN : 0;
+            state == SERVICE_RUNNING
+                ? SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_PRESHUTDOWN | SERVICE_ACCEPT_SHUTDOWN
+                : 0;
         status.dwWin32ExitCode = exitCode == 0 ? NO_ERROR : ERROR_SERVICE_SPECIFIC_ERROR;
         status.dwServiceSpecificExitCode = exitCode;
         const bool pending = state == SERVICE_START_PENDING || state == SERVICE_STOP_PENDING;
@@ -69,6 +73,7 @@ DWORD WINAPI onControl(DWORD control, DWORD, LPVOID, LPVOID context) {
     auto* d = static_cast<WindowsService::Private*>(context);
     switch (control) {
     case SERVICE_CONTROL_STOP:
+    case SERVICE_CONTROL_PRESHUTDOWN:
     case SERVICE_CONTROL_SHUTDOWN: {
         {
             std::lock_guard lock(d->mutex);

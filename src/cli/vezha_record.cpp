@@ -81,7 +81,9 @@ int record(QCoreApplication& app, const vezha::RecordOptions& options, const Sur
 
 #ifdef Q_OS_WIN
 // Under the service control manager there is no console: what would go to it goes to the
-// service's log beside the session's files and to the event log.
+// service's log beside the session's files and to the event log. No console handler is set up
+// (StopSignals): a service's default one keeps it running when a user logs off, and the
+// manager's own stop and shutdown requests end it cleanly.
 int runService(QCoreApplication& app, const QString& name, const QStringList& arguments) {
     vezha::WindowsService service(name);
     if (const QString why = service.connectToManager(); !why.isEmpty()) {
