@@ -20,6 +20,10 @@ namespace {
 constexpr DWORD waitHintMs = 10000;
 constexpr std::chrono::milliseconds progressTick = 1s;
 
+// The messages of vezha-record-events.mc.
+constexpr DWORD statusEvent = 1;
+constexpr DWORD errorEvent = 2;
+
 } // namespace
 
 struct WindowsService::Private {
@@ -182,8 +186,9 @@ void WindowsService::reportStopped(int exitCode) {
 }
 
 void WindowsService::logEvent(const QString& text, bool error) {
-    // The plain form: without a registered message file the event viewer shows the text after
-    // its note that the event's description is missing.
+    // The program's message table says "%1" for both kinds: registered as the source's message
+    // file, the event viewer shows the text alone; unregistered, after its note that the
+    // event's description is missing.
     if (!d_->eventSource)
         d_->eventSource = RegisterEventSourceW(nullptr, d_->name.c_str());
     if (!d_->eventSource)
@@ -191,7 +196,7 @@ void WindowsService::logEvent(const QString& text, bool error) {
     const std::wstring wide = text.toStdWString();
     LPCWSTR strings[] = {wide.c_str()};
     ReportEventW(d_->eventSource, error ? EVENTLOG_ERROR_TYPE : EVENTLOG_INFORMATION_TYPE, 0,
-                 error ? 2 : 1, nullptr, 1, 0, strings, nullptr);
+                 error ? errorEvent : statusEvent, nullptr, 1, 0, strings, nullptr);
 }
 
 } // namespace vezha
