@@ -40,9 +40,13 @@ TEST(ServiceLog, appendsAndHandsOnWholeLines) {
     EXPECT_EQ(lines, (Lines{{"16.12.2026 14:00:01  Запис іде", false},
                             {"Порт утрачено", false},
                             {"не вдалося записати файл", true}}));
-    EXPECT_EQ(QString::fromLocal8Bit(contents(name)),
-              "earlier run\n16.12.2026 14:00:01  Запис іде\n\nПорт утрачено\nне вдалося "
-              "записати файл\n");
+    // The lines it wrote end as text files end on the system: CR LF on Windows.
+    QString written = QStringLiteral("16.12.2026 14:00:01  Запис іде\n\nПорт утрачено\nне вдалося "
+                                     "записати файл\n");
+#ifdef Q_OS_WIN
+    written.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+#endif
+    EXPECT_EQ(QString::fromLocal8Bit(contents(name)), QStringLiteral("earlier run\n") + written);
 }
 
 TEST(ServiceLog, refusesWhatIsNoFile) {
