@@ -11,13 +11,20 @@
 #include "Recorder.h"
 #include "SerialDevice.h"
 #include "SerialDeviceFactory.h"
+#include "ServiceCommandLine.h"
+#include "ServiceLog.h"
 #include "StatusOutput.h"
 #include "StopSignals.h"
 #include "TextFormats.h"
 
+#ifdef Q_OS_WIN
+#include "WindowsService.h"
+#endif
+
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -26,6 +33,90 @@ void print(std::FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
     std::fflush(stream);
 }
+
+// What differs between a run from a console and a service's: where status lines and errors go,
+// what asks for the stop, and who is told that recording is under way.
+struct Surroundings {
+    QIODevice& statusDevice;
+    vezha::StatusOutput::Mode mode;
+    std::function<void(const QString&)> error;
+    std::function<void()> started;
+};
+
+// Records until the recorder ends; its exit code.
+template <typename Stopper>
+int record(QCoreApplication& app, const vezha::RecordOptions& options, const Surroundings& around,
+           Stopper& stopper) {
+    vezha::StatusOutput status(around.statusDevice, around.mode);
+    // Dates and times as the program writes them after a press of Дані, so that it opens the
+    // data file written here.
+    vezha::DateSeparatorRule separatorRule;
+    separatorRule.activate();
+    const vezha::FileSafeFormats locale(vezha::LocaleFormats::fromSystem());
+    if (locale.replaced())
+        around.error(QStringLiteral("vezha-record: ") + vezha::FileSafeFormats::notice());
+    const vezha::TextFormats formats(locale.formats(), separatorRule);
+    const vezha::SystemClock clock;
+    const auto device = vezha::makeSerialDevice();
+
+    auto mqtt = vezha::MqttSetup::make(options, QProcessEnvironment::systemEnvironment());
+    if (!mqtt.error.isEmpty()) {
+        around.error(mqtt.error);
+        return 2;
+    }
+    vezha::Recorder recorder({options, formats, clock, *device, status,
+                              QProcessEnvironment::systemEnvironment(), mqtt.publisher.get(),
+                              around.error});
+    QObject::connect(&stopper, &Stopper::stopRequested, &recorder,
+                     [&recorder](const QString& what) { recorder.stop(what); });
+    QObject::connect(&recorder, &vezha::Recorder::finished, &app, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
+    if (const auto failure = recorder.start()) {
+        around.error(failure->text);
+        return failure->exitCode;
+    }
+    around.started();
+    return app.exec();
+}
+
+#ifdef Q_OS_WIN
+// Under the service control manager there is no console: what would go to it goes to the
+// service's log beside the session's files and to the event log. No console handler is set up
+// (StopSignals): a service's default one keeps it running when a user logs off, and the
+// manager's own stop and shutdown requests end it cleanly.
+int runService(QCoreApplication& app, const QString& name, const QStringList& arguments) {
+    vezha::WindowsService service(name);
+    if (const QString why = service.connectToManager(); !why.isEmpty()) {
+        print(stderr, QStringLiteral("vezha-record: ") + why + QLatin1Char('\n'));
+        return vezha::RecordCommandLine::usageError;
+    }
+    const auto finish = [&service](int exitCode) {
+        service.reportStopped(exitCode);
+        return exitCode;
+    };
+    const auto outcome = vezha::RecordCommandLine::parse(arguments, QStringLiteral(VEZHA_VERSION));
+    QString why = outcome.options ? vezha::ServiceCommandLine::problem(*outcome.options)
+                                  : outcome.text.trimmed();
+    if (!why.isEmpty()) {
+        service.logEvent(why, true);
+        return finish(vezha::RecordCommandLine::usageError);
+    }
+    const auto& options = *outcome.options;
+    vezha::ServiceLog log(
+        vezha::ServiceCommandLine::logFile(name, options),
+        [&service](const QString& line, bool error) { service.logEvent(line, error); });
+    if (why = log.open(); !why.isEmpty()) {
+        service.logEvent(QStringLiteral("vezha-record: ") + why, true);
+        return finish(1);
+    }
+    const int exitCode = record(app, options,
+                                {log, vezha::StatusOutput::Mode::Lines,
+                                 [&log](const QString& text) { log.error(text); },
+                                 [&service] { service.reportRunning(); }},
+                                service);
+    return finish(exitCode);
+}
+#endif
 
 } // namespace
 
@@ -41,8 +132,24 @@ int main(int argc, char** argv) {
         return note.exitCode;
     }
 
-    const auto outcome = vezha::RecordCommandLine::parse(QCoreApplication::arguments(),
-                                                         QStringLiteral(VEZHA_VERSION));
+    const auto service = vezha::ServiceCommandLine::parse(QCoreApplication::arguments());
+    if (!service.error.isEmpty()) {
+        print(stderr, QStringLiteral("vezha-record: ") + service.error + QLatin1Char('\n') +
+                          vezha::RecordCommandLine::usage());
+        return vezha::RecordCommandLine::usageError;
+    }
+    if (!service.name.isEmpty()) {
+#ifdef Q_OS_WIN
+        return runService(app, service.name, service.recordArguments);
+#else
+        print(stderr, QStringLiteral("vezha-record: --service: служба Windows є лише у Windows; "
+                                     "тут запис без нагляду веде systemd\n"));
+        return vezha::RecordCommandLine::usageError;
+#endif
+    }
+
+    const auto outcome =
+        vezha::RecordCommandLine::parse(service.recordArguments, QStringLiteral(VEZHA_VERSION));
     if (!outcome.options) {
         print(outcome.exitCode == 0 ? stdout : stderr, outcome.text);
         return outcome.exitCode;
@@ -53,37 +160,10 @@ int main(int argc, char** argv) {
 
     QFile out;
     out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    vezha::StatusOutput status(out, vezha::standardOutputIsTerminal()
-                                        ? vezha::StatusOutput::Mode::InPlace
-                                        : vezha::StatusOutput::Mode::Lines);
-    // Dates and times as the program writes them after a press of Дані, so that it opens the
-    // data file written here.
-    vezha::DateSeparatorRule separatorRule;
-    separatorRule.activate();
-    const vezha::FileSafeFormats locale(vezha::LocaleFormats::fromSystem());
-    if (locale.replaced())
-        print(stderr, QStringLiteral("vezha-record: ") + vezha::FileSafeFormats::notice() +
-                          QLatin1Char('\n'));
-    const vezha::TextFormats formats(locale.formats(), separatorRule);
-    const vezha::SystemClock clock;
-    const auto device = vezha::makeSerialDevice();
-
-    auto mqtt = vezha::MqttSetup::make(*outcome.options, QProcessEnvironment::systemEnvironment());
-    if (!mqtt.error.isEmpty()) {
-        print(stderr, mqtt.error + QLatin1Char('\n'));
-        return 2;
-    }
-    vezha::Recorder recorder(
-        {*outcome.options, formats, clock, *device, status,
-         QProcessEnvironment::systemEnvironment(), mqtt.publisher.get(),
-         [](const QString& text) { print(stderr, text + QLatin1Char('\n')); }});
-    QObject::connect(&stopSignals, &vezha::StopSignals::stopRequested, &recorder,
-                     [&recorder](const QString& what) { recorder.stop(what); });
-    QObject::connect(&recorder, &vezha::Recorder::finished, &app, &QCoreApplication::exit,
-                     Qt::QueuedConnection);
-    if (const auto failure = recorder.start()) {
-        print(stderr, failure->text + QLatin1Char('\n'));
-        return failure->exitCode;
-    }
-    return app.exec();
+    return record(app, *outcome.options,
+                  {out,
+                   vezha::standardOutputIsTerminal() ? vezha::StatusOutput::Mode::InPlace
+                                                     : vezha::StatusOutput::Mode::Lines,
+                   [](const QString& text) { print(stderr, text + QLatin1Char('\n')); }, [] {}},
+                  stopSignals);
 }

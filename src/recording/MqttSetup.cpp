@@ -35,6 +35,13 @@ MqttSetup::Outcome MqttSetup::make(const RecordOptions& options,
     if (!url)
         return fail(why);
     settings.url = *url;
+#ifndef VEZHA_HAVE_MQTT_TLS
+    if (url->tls)
+        return fail(
+            QStringLiteral("--mqtt: mqtts:// (TLS) не входить до цієї збірки: її бібліотека "
+                           "MQTT зібрана без TLS. Надсилайте через mqtt:// у захищеній "
+                           "мережі або через тунель до брокера."));
+#endif
     if (!options.mqttCaFile.isEmpty()) {
         // Found now rather than at the first connection, which may be hours away.
         QFile ca(options.mqttCaFile);

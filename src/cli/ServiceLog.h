@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFile>
+#include <QIODevice>
+#include <functional>
+
+namespace vezha {
+
+// Where a service's status lines and errors go, there being no console: appended to its log file
+// beside the session's files, and each whole line handed on (to the Windows event log). Written
+// with the bytes the console would get; on Windows the file has CR LF line ends.
+class ServiceLog : public QIODevice {
+public:
+    using Sink = std::function<void(const QString& line, bool error)>;
+
+    ServiceLog(const QString& fileName, Sink sink);
+
+    // Opens the file for appending; a message naming the file and the reason when it cannot be
+    // (a link, a folder or a device is refused), empty otherwise.
+    QString open();
+    // A line of its own, marked as an error for the sink.
+    void error(const QString& line);
+
+protected:
+    qint64 readData(char* data, qint64 most) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    void pass(const QByteArray& bytes, bool error);
+
+    QFile file_;
+    Sink sink_;
+    QByteArray partial_; // a line not ended yet
+};
+
+} // namespace vezha
