@@ -82,6 +82,10 @@ Application::Application(AppServices services) {
     if (const auto window = settings_->rateWindow())
         form6_->setRateWindow(*window);
     vezha::UserSettings* settings = settings_.get();
+    // The file dialogs open where this system's users expect them; the folder last chosen is
+    // kept with the rest.
+    core_->session.dialogFolder() = vezha::DialogFolder::forThisSystem();
+    core_->session.dialogFolder().keepIn(settings);
     QObject::connect(&core_->alarms, &vezha::AlarmWatch::limitsChanged, form6_.get(),
                      [settings](const vezha::AlarmLimits& limits) { settings->setLimits(limits); });
     QObject::connect(form6_.get(), &TForm6::rateWindowChosen, form6_.get(),
