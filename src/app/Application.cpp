@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "RecordingCore.h"
 #include "SerialDeviceFactory.h"
+#include "StandardStream.h"
 #include "Unit1.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -11,7 +12,6 @@
 #include "WidgetPrompts.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 QString Application::defaultHelpProgram() {
     // Beside Вежа, never in the current folder: whatever lies there is not ours to run.
@@ -70,7 +70,8 @@ Application::Application(AppServices services) {
     core_->useOutputs(services.publisher, services.onAlarm,
                       services.environment.value_or(QProcessEnvironment::systemEnvironment()),
                       [](const QString& text) {
-                          std::fprintf(stderr, "vezha: %s\n", text.toLocal8Bit().constData());
+                          vezha::StandardStream::error().print(QStringLiteral("vezha: ") + text +
+                                                               QLatin1Char('\n'));
                       });
     // What the person chose in the last run, unless the command line says otherwise; what they
     // choose from now on is kept for the next (the command line's limits only once shown and
