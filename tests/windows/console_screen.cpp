@@ -84,8 +84,6 @@ int wmain(int argc, wchar_t** argv) {
         ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, 0, nullptr);
     ::SetConsoleScreenBufferSize(screen, COORD{400, 200});
-    // Ctrl+C is for the program, not for us.
-    ::SetConsoleCtrlHandler(nullptr, TRUE);
 
     std::wstring line = commandLine(argc - next, argv + next);
     STARTUPINFOW startup{};
@@ -94,6 +92,9 @@ int wmain(int argc, wchar_t** argv) {
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &process))
         return 102;
+    // Ctrl+C is for the program, not for us; ignored only now, since a program started after
+    // would inherit the ignoring.
+    ::SetConsoleCtrlHandler(nullptr, TRUE);
     if (watched) {
         const DWORD started = ::GetTickCount();
         while (fileSize(watched) < size && ::GetTickCount() - started < kMostWait &&
