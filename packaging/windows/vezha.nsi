@@ -56,7 +56,12 @@ Section "${APP_NAME}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     CreateDirectory "$SMPROGRAMS\${APP_NAME}"
+    ; The shortcut's working folder is that of whoever starts it, not the program's own, where a
+    ; user without administrator rights may not write. The shell expands the variable when the
+    ; shortcut is started; CreateShortcut takes $OUTDIR as it is, so it is set without creating it.
+    StrCpy $OUTDIR "%USERPROFILE%"
     CreateShortcut "$SMPROGRAMS\${APP_NAME}\${APP_NAME}.lnk" "$INSTDIR\vezha.exe"
+    SetOutPath "$INSTDIR"
     CreateShortcut "$SMPROGRAMS\${APP_NAME}\Видалити ${APP_NAME}.lnk" "$INSTDIR\uninstall.exe"
 
     WriteRegStr HKLM "Software\${APP_KEY}" "InstallDir" "$INSTDIR"

@@ -6,20 +6,23 @@ QStringList all() {
     return {"COM1", "COM2", "COM3", "COM4", "COM5"};
 }
 
-QString devicePath(const QString& comName, const QProcessEnvironment& env) {
+QString devicePath(const QString& comName, const QProcessEnvironment& env, System system) {
     if (!all().contains(comName))
         return {};
-#ifdef Q_OS_WIN
-    Q_UNUSED(env);
-    return comName;
-#else
-    // A pseudo-terminal or a USB adapter can stand in for a port without renaming devices.
+    // A pseudo-terminal, a USB adapter or a port of a higher number can stand in for a port
+    // without renaming devices.
     const QString override = env.value(QStringLiteral("VEZHA_") + comName);
     if (!override.isEmpty())
         return override;
+    if (system == System::Windows)
+        return comName;
     const int number = comName.mid(3).toInt();
     return QStringLiteral("/dev/ttyS%1").arg(number - 1);
-#endif
+}
+
+QString windowsDeviceName(const QString& devicePath) {
+    const QString prefix = QStringLiteral("\\\\.\\");
+    return devicePath.startsWith(prefix) ? devicePath : prefix + devicePath;
 }
 
 } // namespace vezha::ComPortNames

@@ -1,5 +1,6 @@
 #include "WindowsSerialDevice.h"
 
+#include "ComPortNames.h"
 #include "SystemErrorText.h"
 
 #ifdef Q_OS_WIN
@@ -78,8 +79,7 @@ WindowsSerialDevice::~WindowsSerialDevice() {
 
 std::optional<OpenFailure> WindowsSerialDevice::open(const QString& devicePath) {
     close();
-    // The \\.\ form reaches every port, COM10 and up included.
-    const std::wstring path = L"\\\\.\\" + devicePath.toStdWString();
+    const std::wstring path = ComPortNames::windowsDeviceName(devicePath).toStdWString();
     HANDLE port = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     if (port == INVALID_HANDLE_VALUE)

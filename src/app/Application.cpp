@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "RecordingCore.h"
 #include "SerialDeviceFactory.h"
+#include "StandardStream.h"
 #include "Unit1.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -11,7 +12,6 @@
 #include "WidgetPrompts.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 QString Application::defaultHelpProgram() {
     // Beside Вежа, never in the current folder: whatever lies there is not ours to run.
@@ -70,7 +70,8 @@ Application::Application(AppServices services) {
     core_->useOutputs(services.publisher, services.onAlarm,
                       services.environment.value_or(QProcessEnvironment::systemEnvironment()),
                       [](const QString& text) {
-                          std::fprintf(stderr, "vezha: %s\n", text.toLocal8Bit().constData());
+                          vezha::StandardStream::error().print(QStringLiteral("vezha: ") + text +
+                                                               QLatin1Char('\n'));
                       });
     // What the person chose in the last run, unless the command line says otherwise; what they
     // choose from now on is kept for the next (the command line's limits only once shown and
@@ -82,6 +83,10 @@ Application::Application(AppServices services) {
     if (const auto window = settings_->rateWindow())
         form6_->setRateWindow(*window);
     vezha::UserSettings* settings = settings_.get();
+    // The file dialogs open where this system's users expect them; the folder last chosen is
+    // kept with the rest.
+    core_->session.dialogFolder() = vezha::DialogFolder::forThisSystem();
+    core_->session.dialogFolder().keepIn(settings);
     QObject::connect(&core_->alarms, &vezha::AlarmWatch::limitsChanged, form6_.get(),
                      [settings](const vezha::AlarmLimits& limits) { settings->setLimits(limits); });
     QObject::connect(form6_.get(), &TForm6::rateWindowChosen, form6_.get(),

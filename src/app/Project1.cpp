@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "MqttSetup.h"
 #include "ReadingPublisher.h"
+#include "StandardStream.h"
 #include "Unit1.h"
 #ifdef VEZHA_DEVTOOLS
 #include "Automation.h"
@@ -16,7 +17,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         line.error = QStringLiteral("--automation і --screenshots є лише у vezha-dev");
 #endif
     if (!line.error.isEmpty()) {
-        std::fprintf(stderr, "vezha: %s\n", line.error.toLocal8Bit().constData());
+        vezha::StandardStream::error().print(QStringLiteral("vezha: ") + line.error +
+                                             QLatin1Char('\n'));
         return line.exitCode;
     }
     QApplication app(argc, argv);
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     if (const auto mqtt = vezha::MqttSetup::make(
             line.outputs, QProcessEnvironment::systemEnvironment(), QStringLiteral("vezha"));
         !mqtt.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", mqtt.error.toLocal8Bit().constData());
+        vezha::StandardStream::error().print(mqtt.error + QLatin1Char('\n'));
         return 2;
     } else if (mqtt.publisher) {
         services.publisher = [outputs = line.outputs](const QString& baseName) {

@@ -26,7 +26,7 @@ QString ServiceLog::open() {
 }
 
 void ServiceLog::error(const QString& line) {
-    pass(line.toLocal8Bit() + '\n', true);
+    pass(line.toUtf8() + '\n', true);
 }
 
 qint64 ServiceLog::readData(char*, qint64) {
@@ -48,7 +48,7 @@ void ServiceLog::pass(const QByteArray& bytes, bool error) {
         const QByteArray line = partial_.left(end).trimmed();
         partial_.remove(0, end + 1);
         if (!line.isEmpty() && sink_)
-            sink_(QString::fromLocal8Bit(line), error);
+            sink_(QString::fromUtf8(line), error);
     }
 }
 

@@ -8,7 +8,7 @@ namespace vezha {
 
 // Where a service's status lines and errors go, there being no console: appended to its log file
 // beside the session's files, and each whole line handed on (to the Windows event log). Written
-// with the bytes the console would get; on Windows the file has CR LF line ends.
+// in UTF-8, as the programs write through a pipe; on Windows the file has CR LF line ends.
 class ServiceLog : public QIODevice {
 public:
     using Sink = std::function<void(const QString& line, bool error)>;

@@ -32,6 +32,7 @@
 #include "NotesFile.h"
 #include "NotesFormat.h"
 #include "RegularFile.h"
+#include "StandardStream.h"
 #include "StopSignals.h"
 #include "TextFormats.h"
 #include "WholeFile.h"
@@ -53,14 +54,13 @@ namespace {
 constexpr qsizetype kPiece = 1 << 20; // CSV bytes handed on at a time
 
 void complain(const QString& text) {
-    // Written whole, in UTF-8: a NUL or any other character in it is no terminator here.
-    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    // Written whole: a NUL or any other character in it is no terminator here.
+    vezha::StandardStream::error().print(text + QLatin1Char('\n'));
 }
 
+// The CSV's bytes; on a console, the text they stand for.
 bool writeStdout(const QByteArray& bytes) {
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+    return vezha::StandardStream::output().write(bytes) == bytes.size();
 }
 
 // Reads `fileName` record by record, each into `csv`, handing `take` every piece of CSV that has
@@ -219,10 +219,8 @@ int main(int argc, char** argv) {
     const vezha::ExportCommandLine::Outcome line =
         vezha::ExportCommandLine::parse(app.arguments(), QStringLiteral(VEZHA_VERSION));
     if (!line.options) {
-        const QByteArray text = line.text.toUtf8();
-        std::FILE* const to = line.exitCode == 0 ? stdout : stderr;
-        std::fwrite(text.constData(), 1, size_t(text.size()), to);
-        std::fflush(to);
+        (line.exitCode == 0 ? vezha::StandardStream::output() : vezha::StandardStream::error())
+            .print(line.text);
         return line.exitCode;
     }
     const QString file = line.options->file;

@@ -13,6 +13,7 @@
 #include "SerialDeviceFactory.h"
 #include "ServiceCommandLine.h"
 #include "ServiceLog.h"
+#include "StandardStream.h"
 #include "StatusOutput.h"
 #include "StopSignals.h"
 #include "TextFormats.h"
@@ -22,16 +23,12 @@
 #endif
 
 #include <QCoreApplication>
-#include <QFile>
-#include <cstdio>
 #include <functional>
 
 namespace {
 
-void print(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    std::fflush(stream);
+void complain(const QString& text) {
+    vezha::StandardStream::error().print(text);
 }
 
 // What differs between a run from a console and a service's: where status lines and errors go,
@@ -87,7 +84,7 @@ int record(QCoreApplication& app, const vezha::RecordOptions& options, const Sur
 int runService(QCoreApplication& app, const QString& name, const QStringList& arguments) {
     vezha::WindowsService service(name);
     if (const QString why = service.connectToManager(); !why.isEmpty()) {
-        print(stderr, QStringLiteral("vezha-record: ") + why + QLatin1Char('\n'));
+        complain(QStringLiteral("vezha-record: ") + why + QLatin1Char('\n'));
         return vezha::RecordCommandLine::usageError;
     }
     const auto finish = [&service](int exitCode) {
@@ -128,22 +125,22 @@ int main(int argc, char** argv) {
     if (vezha::NoteCommand::requested(QCoreApplication::arguments())) {
         const auto note =
             vezha::NoteCommand::run(QCoreApplication::arguments(), vezha::SystemClock());
-        print(stderr, note.text);
+        complain(note.text);
         return note.exitCode;
     }
 
     const auto service = vezha::ServiceCommandLine::parse(QCoreApplication::arguments());
     if (!service.error.isEmpty()) {
-        print(stderr, QStringLiteral("vezha-record: ") + service.error + QLatin1Char('\n') +
-                          vezha::RecordCommandLine::usage());
+        complain(QStringLiteral("vezha-record: ") + service.error + QLatin1Char('\n') +
+                 vezha::RecordCommandLine::usage());
         return vezha::RecordCommandLine::usageError;
     }
     if (!service.name.isEmpty()) {
 #ifdef Q_OS_WIN
         return runService(app, service.name, service.recordArguments);
 #else
-        print(stderr, QStringLiteral("vezha-record: --service: служба Windows є лише у Windows; "
-                                     "тут запис без нагляду веде systemd\n"));
+        complain(QStringLiteral("vezha-record: --service: служба Windows є лише у Windows; "
+                                "тут запис без нагляду веде systemd\n"));
         return vezha::RecordCommandLine::usageError;
 #endif
     }
@@ -151,19 +148,19 @@ int main(int argc, char** argv) {
     const auto outcome =
         vezha::RecordCommandLine::parse(service.recordArguments, QStringLiteral(VEZHA_VERSION));
     if (!outcome.options) {
-        print(outcome.exitCode == 0 ? stdout : stderr, outcome.text);
+        (outcome.exitCode == 0 ? vezha::StandardStream::output() : vezha::StandardStream::error())
+            .print(outcome.text);
         return outcome.exitCode;
     }
 
     // Signals that arrive before the event loop runs wait in the socket until it does.
     vezha::StopSignals stopSignals;
 
-    QFile out;
-    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return record(app, *outcome.options,
-                  {out,
-                   vezha::standardOutputIsTerminal() ? vezha::StatusOutput::Mode::InPlace
-                                                     : vezha::StatusOutput::Mode::Lines,
-                   [](const QString& text) { print(stderr, text + QLatin1Char('\n')); }, [] {}},
-                  stopSignals);
+    vezha::StandardStream& out = vezha::StandardStream::output();
+    return record(
+        app, *outcome.options,
+        {out,
+         out.isConsole() ? vezha::StatusOutput::Mode::InPlace : vezha::StatusOutput::Mode::Lines,
+         [](const QString& text) { complain(text + QLatin1Char('\n')); }, [] {}},
+        stopSignals);
 }

@@ -15,8 +15,9 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    // Save dialog proposing `proposedName` (may be empty). nullopt when cancelled. The dialog
-    // itself asks nothing about existing files. `filter` is in Qt's notation.
+    // Save dialog proposing `proposedName` (may be empty; a folder alone, ending in "/", is where
+    // it opens). nullopt when cancelled. The dialog itself asks nothing about existing files.
+    // `filter` is in Qt's notation.
     virtual std::optional<QString> saveFileName(const QString& proposedName,
                                                 const QString& filter) = 0;
     // Open dialog. nullopt when cancelled.

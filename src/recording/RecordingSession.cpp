@@ -92,15 +92,22 @@ void RecordingSession::setStopEnabled(bool enabled) {
     emit controlsChanged();
 }
 
+std::optional<QString> RecordingSession::askSaveName(const QString& name) {
+    auto chosen = p_.prompts.saveFileName(dialogFolder_.proposed(name), saveFilter());
+    if (chosen)
+        dialogFolder_.chosen(*chosen);
+    return chosen;
+}
+
 std::optional<QString> RecordingSession::chooseSessionName() {
     const QString proposed = "Дані " + p_.formats.dateText(p_.clock.now().date());
-    auto name = p_.prompts.saveFileName(proposed, saveFilter());
+    auto name = askSaveName(proposed);
     if (!name)
         return std::nullopt;
     // Either file would be overwritten, so either one existing is worth the question.
     if (exists(SessionFileNames::log(*name)) || exists(SessionFileNames::data(*name))) {
         if (!p_.prompts.warningYesNo(Prompts::overwriteQuestion()))
-            name = p_.prompts.saveFileName(QString(), saveFilter());
+            name = askSaveName(QString());
     }
     return name;
 }
@@ -330,13 +337,13 @@ void RecordingSession::showOpened(const QString& fileName, DataFileOpening::Resu
 }
 
 void RecordingSession::saveAs() {
-    auto name = p_.prompts.saveFileName(shownName_, saveFilter());
+    auto name = askSaveName(shownName_);
     if (!name)
         return;
     // The question is about the file that will really be written.
     if (exists(SessionFileNames::savedList(*name)) &&
         !p_.prompts.warningYesNo(Prompts::overwriteQuestion())) {
-        name = p_.prompts.saveFileName(QString(), saveFilter());
+        name = askSaveName(QString());
         if (!name)
             return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DataFileOpening.h"
+#include "DialogFolder.h"
+
 #include <QDate>
 
 #include <QObject>
@@ -67,7 +69,10 @@ public:
     // reading starts.
     DataFileFollowing& following() { return *following_; }
     void saveAs(); // save-as: the display list to name + " .txt"
-    void clear();  // ends the session after a question
+    // Where the set-up and save dialogs open: the current folder unless the program says
+    // otherwise.
+    DialogFolder& dialogFolder() { return dialogFolder_; }
+    void clear(); // ends the session after a question
     // Slider position in seconds (1..3000); returns the label's text.
     QString setInterval(int seconds);
     static QString intervalText(int seconds);
@@ -105,7 +110,10 @@ private:
     void openingFinished();
     void showOpened(const QString& fileName, DataFileOpening::Result result, bool carryRecent);
 
+    std::optional<QString> askSaveName(const QString& name);
+
     Parts p_;
+    DialogFolder dialogFolder_;
     QString baseName_;
     QString shownName_;
     QString clickedPort_ = QStringLiteral("COM1"); // checked when the program starts

@@ -18,7 +18,7 @@ QString StatusOutput::statusLine(const RecorderStatus& status) {
 }
 
 void StatusOutput::write(const QString& text) {
-    out_.write(text.toLocal8Bit());
+    out_.write(text.toUtf8());
     // Standard output on a pipe or a journal is buffered by the C library until the buffer fills
     // or the program exits: a line must reach the journal when it happens, and a killed
     // recorder must not take its last lines with it.

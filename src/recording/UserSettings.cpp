@@ -14,6 +14,7 @@ const QString kSound = QStringLiteral("alarms/sound");
 const QString kSilent = QStringLiteral("alarms/silentAfter");
 const QString kNoTarget = QStringLiteral("alarms/noTargetAfter");
 const QString kRateWindow = QStringLiteral("graph/rateWindow");
+const QString kDialogFolder = QStringLiteral("dialogs/folder");
 
 // A whole number stored under `key`; nullopt when it is not there or is no number. An empty
 // value is a limit switched off: `off` then.
@@ -110,6 +111,15 @@ std::optional<std::chrono::seconds> UserSettings::rateWindow() const {
 
 void UserSettings::setRateWindow(std::chrono::seconds window) {
     settings_->setValue(kRateWindow, int(window.count()));
+    settings_->sync();
+}
+
+QString UserSettings::dialogFolder() const {
+    return settings_->value(kDialogFolder).toString();
+}
+
+void UserSettings::setDialogFolder(const QString& folder) {
+    settings_->setValue(kDialogFolder, folder);
     settings_->sync();
 }
 

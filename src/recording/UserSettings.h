@@ -11,9 +11,10 @@ class QSettings;
 
 namespace vezha {
 
-// What the window keeps between runs for the person who uses it: the alarm limits and the span
-// of the graph's rate now. An INI file, the per-user one in Qt's usual place unless another is
-// given; whatever it lacks or cannot make sense of is as if never set.
+// What the window keeps between runs for the person who uses it: the alarm limits, the span
+// of the graph's rate now and the folder of the file dialogs. An INI file, the per-user one in Qt's
+// usual place unless another is given; whatever it lacks or cannot make sense of is as if never
+// set.
 class UserSettings {
 public:
     explicit UserSettings(const QString& file = defaultFile());
@@ -31,6 +32,10 @@ public:
 
     std::optional<std::chrono::seconds> rateWindow() const;
     void setRateWindow(std::chrono::seconds window);
+
+    // The folder the file dialogs last ended in (Windows only keeps it); empty when none.
+    QString dialogFolder() const;
+    void setDialogFolder(const QString& folder);
 
 private:
     std::unique_ptr<QSettings> settings_;

@@ -32,9 +32,9 @@ TEST(ServiceLog, appendsAndHandsOnWholeLines) {
     ServiceLog log(name,
                    [&lines](const QString& line, bool error) { lines.emplace_back(line, error); });
     ASSERT_EQ(log.open(), "");
-    log.write(QStringLiteral("16.12.2026 14:00:01  Запис").toLocal8Bit());
-    log.write(QStringLiteral(" іде\n\nПорт").toLocal8Bit());
-    log.write(QStringLiteral(" утрачено\n").toLocal8Bit());
+    log.write(QStringLiteral("16.12.2026 14:00:01  Запис").toUtf8());
+    log.write(QStringLiteral(" іде\n\nПорт").toUtf8());
+    log.write(QStringLiteral(" утрачено\n").toUtf8());
     log.error(QStringLiteral("не вдалося записати файл"));
 
     EXPECT_EQ(lines, (Lines{{"16.12.2026 14:00:01  Запис іде", false},
@@ -46,7 +46,7 @@ TEST(ServiceLog, appendsAndHandsOnWholeLines) {
 #ifdef Q_OS_WIN
     written.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 #endif
-    EXPECT_EQ(QString::fromLocal8Bit(contents(name)), QStringLiteral("earlier run\n") + written);
+    EXPECT_EQ(QString::fromUtf8(contents(name)), QStringLiteral("earlier run\n") + written);
 }
 
 TEST(ServiceLog, refusesWhatIsNoFile) {

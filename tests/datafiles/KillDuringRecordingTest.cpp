@@ -31,6 +31,8 @@ using namespace vezha;
 
 namespace {
 
+#ifdef VEZHA_RECORD_FOREVER_PATH
+
 // The last complete "recorded N" line of the helper's output; 0 if none yet.
 int lastAnnounced(const QByteArray& out) {
     const qsizetype end = out.lastIndexOf('\n');
@@ -40,8 +42,6 @@ int lastAnnounced(const QByteArray& out) {
     const QByteArray line = out.mid(start, end - start);
     return line.startsWith("recorded ") ? line.mid(9).toInt() : -1;
 }
-
-#ifdef VEZHA_RECORD_FOREVER_PATH
 
 class KilledWhileRecording : public ::testing::TestWithParam<int> {};
 

@@ -154,6 +154,9 @@ TEST(NotesFile, appendsWholeLines) {
 
 // A link at the side-car's name is neither written through nor read.
 TEST(NotesFile, refusesALink) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "QFile::link makes a shortcut here, an ordinary file to the file system";
+#endif
     TempDir dir;
     const QString target = dir.file("elsewhere");
     QFile f(target);

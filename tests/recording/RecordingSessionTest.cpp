@@ -209,6 +209,26 @@ TEST_F(RecordingSessionTest, overwriteAnsweredNoAsksForAnotherNameWithoutAskingA
               cp1251({"----- 15.12.2026 -----", LogHeader1, LogHeader2}));
 }
 
+TEST_F(RecordingSessionTest, theDialogsOpenWhereTheFolderRuleSaysAndFollowThePersonsChoice) {
+    const QString documents = dir.filePath("docs");
+    const QString furnace = dir.filePath("furnace");
+    ASSERT_TRUE(QDir().mkpath(documents) && QDir().mkpath(furnace));
+    session.dialogFolder() = DialogFolder(DialogFolder::Rule::DocumentsThenLastUsed, documents);
+    writeFile(furnace + "/run.txt", "old log\r\n");
+    prompts.saveAnswers << furnace + "/run" << furnace + "/run2";
+    prompts.warningAnswers << false << true;
+    session.dataPressed();
+    ASSERT_EQ(session.baseName(), furnace + "/run2");
+    session.stopPressed();
+    session.clear();
+    prompts.saveAnswers << furnace + "/run3";
+    session.dataPressed();
+    prompts.asked.removeIf([](const QString& q) { return !q.startsWith("save:"); });
+    EXPECT_EQ(prompts.asked, (QStringList{"save:" + documents + "/Дані 15.12.2026",
+                                          "save:" + furnace + "/", // after No to overwriting
+                                          "save:" + furnace + "/Дані 15.12.2026"}));
+}
+
 TEST_F(RecordingSessionTest, overwriteAnsweredNoThenCancelledAbandonsTheSetUp) {
     writeFile(base() + ".txt", "old log\r\n");
     prompts.saveAnswers << base() << std::nullopt;

@@ -21,7 +21,7 @@ class StatusOutputTest : public ::testing::Test {
 protected:
     QBuffer buffer;
     void SetUp() override { buffer.open(QIODevice::WriteOnly); }
-    QString written() const { return QString::fromLocal8Bit(buffer.data()); }
+    QString written() const { return QString::fromUtf8(buffer.data()); }
 };
 
 // Off a terminal, the journal gets one line per change of state and none per reading.

@@ -86,7 +86,10 @@ std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     // Вежа asks its own question about existing files, with its own words.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    if (!proposedName.isEmpty())
+    // A folder alone (ending in "/") is where the dialog opens, with no name proposed.
+    if (proposedName.endsWith(QLatin1Char('/')))
+        dialog.setDirectory(proposedName);
+    else if (!proposedName.isEmpty())
         dialog.selectFile(proposedName);
     dialog.resize(760, 460);
     if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
