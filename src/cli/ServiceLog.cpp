@@ -10,7 +10,7 @@ namespace vezha {
 ServiceLog::ServiceLog(const QString& fileName, Sink sink)
     : file_(fileName), sink_(std::move(sink)) {}
 
-QString ServiceLog::open() {
+QString ServiceLog::openFile() {
     const QString name = file_.fileName();
     std::optional<QString> why;
     if (QFileInfo(name).isSymLink())

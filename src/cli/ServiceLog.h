@@ -17,7 +17,7 @@ public:
 
     // Opens the file for appending; a message naming the file and the reason when it cannot be
     // (a link, a folder or a device is refused), empty otherwise.
-    QString open();
+    QString openFile();
     // A line of its own, marked as an error for the sink.
     void error(const QString& line);
 

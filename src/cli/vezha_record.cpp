@@ -102,7 +102,7 @@ int runService(QCoreApplication& app, const QString& name, const QStringList& ar
     vezha::ServiceLog log(
         vezha::ServiceCommandLine::logFile(name, options),
         [&service](const QString& line, bool error) { service.logEvent(line, error); });
-    if (why = log.open(); !why.isEmpty()) {
+    if (why = log.openFile(); !why.isEmpty()) {
         service.logEvent(QStringLiteral("vezha-record: ") + why, true);
         return finish(1);
     }

@@ -31,7 +31,7 @@ TEST(ServiceLog, appendsAndHandsOnWholeLines) {
     Lines lines;
     ServiceLog log(name,
                    [&lines](const QString& line, bool error) { lines.emplace_back(line, error); });
-    ASSERT_EQ(log.open(), "");
+    ASSERT_EQ(log.openFile(), "");
     log.write(QStringLiteral("16.12.2026 14:00:01  Запис").toUtf8());
     log.write(QStringLiteral(" іде\n\nПорт").toUtf8());
     log.write(QStringLiteral(" утрачено\n").toUtf8());
@@ -60,7 +60,7 @@ TEST(ServiceLog, refusesWhatIsNoFile) {
 #endif
     for (const QString& name : names) {
         ServiceLog log(dir.file(name), {});
-        EXPECT_TRUE(log.open().contains(name)) << name;
+        EXPECT_TRUE(log.openFile().contains(name)) << name;
     }
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("elsewhere.log"))));
 }
