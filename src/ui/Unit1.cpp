@@ -573,6 +573,8 @@ void TForm1::Timer_barTimer() {
     panels_[2]->setText(statusLine_.text(StatusHint::underPointer()));
     if (changed)
         fitPanels();
+    // Last: the bar's repaint, done at once, takes the panels' new texts along in the same pass.
+    ProgressBar1->showPending();
 }
 
 // Told by the graph window as it hides, rather than looked up at every clock tick: the menu

@@ -107,7 +107,7 @@ private slots:
     void stopEmptiesTemperatureAndBar();
     void activityBarDrawsEachLevelAsAProgressBarDoes();
     void activityBarRepaintsWithoutTheWindowBehindIt();
-    void activityBarPaintsTheLastLevelOfABurst();
+    void activityBarShowsTheLastLevelAtTheClockTick();
     void activityBarOnScreenIsTheLevelsWholePicture();
     void portFailureIsReportedOnceWithPortName();
     void memoScrollsToNewLines();
@@ -695,15 +695,16 @@ void TestUnit1::activityBarRepaintsWithoutTheWindowBehindIt() {
         for (const int level : {72, 40, 62}) { // each unlike the one before
             const int before = paints.counts.value(bar);
             bar->showLevel(level);
-            QTRY_COMPARE(paints.counts.value(bar), before + 1);
+            bar->showPending();
+            QCOMPARE(paints.counts.value(bar), before + 1);
         }
         QCOMPARE(paints.counts.value(bar->parentWidget()), 0);
     }
 }
 
-// The position follows every byte, the picture at most once a pace: a level after a quiet while
-// shows at once, and of those that come close behind it the last one shows, not a stale one.
-void TestUnit1::activityBarPaintsTheLastLevelOfABurst() {
+// The position follows every byte, the picture the window's clock: of the levels that came
+// between two of its ticks, the last one shows, painted once.
+void TestUnit1::activityBarShowsTheLastLevelAtTheClockTick() {
     Rig rig;
     TForm1& form = rig.form();
     form.show();
@@ -717,17 +718,26 @@ void TestUnit1::activityBarPaintsTheLastLevelOfABurst() {
         }
         QList<int> levels;
     } painted;
+    form.Timer_bar.stop();
+    QApplication::processEvents();
     bar->installEventFilter(&painted);
     QList<int> positions;
     connect(bar, &QProgressBar::valueChanged, [&](int value) { positions << value; });
 
     bar->showLevel(62);
-    QCOMPARE(painted.levels, QList<int>{62});
     bar->showLevel(72);
     bar->showLevel(45);
     bar->showLevel(100); // held within the range
     QCOMPARE(positions, (QList<int>{62, 72, 45, 80}));
-    QTRY_COMPARE(painted.levels, (QList<int>{62, 80}));
+    QApplication::processEvents();
+    QCOMPARE(painted.levels, QList<int>{});
+
+    int ticks = 0;
+    connect(&form.Timer_bar, &QTimer::timeout, [&] { ++ticks; });
+    form.Timer_bar.start();
+    QTRY_COMPARE(painted.levels, QList<int>{80});
+    QTRY_VERIFY(ticks >= 3); // later ticks find nothing new to paint
+    QCOMPARE(painted.levels, QList<int>{80});
 }
 
 // A new level repaints only where its picture differs from the one shown: what the window shows
@@ -762,7 +772,7 @@ void TestUnit1::activityBarOnScreenIsTheLevelsWholePicture() {
             bar->setPalette(palette);
             plain.setPalette(palette);
         }
-        bar->showLevel(level); // at once, or held and painted a little later
+        bar->showLevel(level); // painted at the clock's next tick
         plain.setValue(level);
         const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QTRY_VERIFY2(onScreen() == expected,

@@ -12,14 +12,6 @@
 
 ActivityBar::ActivityBar(QWidget* parent) : QProgressBar(parent) {
     markOpaque();
-    lastHeld_.setSingleShot(true);
-    lastHeld_.setInterval(2 * paintPace);
-    // A level held, or one painted meanwhile only in part (the bar uncovered or grabbed takes the
-    // position as it paints): the whole picture follows.
-    connect(&lastHeld_, &QTimer::timeout, this, [this] {
-        if (pending_ || shown_ != QProgressBar::value())
-            showHeld();
-    });
 }
 
 // Each level carries the window colour its parent fills with, so nothing beneath the bar needs
@@ -54,20 +46,8 @@ void ActivityBar::showLevel(int position) {
     const int level = qBound(minimum(), position, maximum());
     if (level == value())
         return;
-    // The position follows every byte; the picture at most once a pace, painted within the tick
-    // that read the byte (a timer of its own would wake the program once more each time). The
-    // levels that come less than a pace after a paint are held; once bytes stop, the last of them
-    // is painted by lastHeld_. Painting each of some fifty levels a second cost the window more
-    // than all the rest of its reading.
     pending_ = level;
     emit valueChanged(level);
-    if (sincePaint_.isValid() && !sincePaint_.hasExpired(paintPace.count())) {
-        if (!lastHeld_.isActive())
-            lastHeld_.start();
-        return;
-    }
-    showHeld();
-    lastHeld_.start();
 }
 
 // The widget's own switch, not setUpdatesEnabled(): switched back on, that also asks for a later
@@ -84,9 +64,12 @@ void ActivityBar::settle() {
     setAttribute(Qt::WA_UpdatesDisabled, held);
 }
 
-void ActivityBar::showHeld() {
+// Also a level painted meanwhile only in part (the bar uncovered or grabbed takes the position as
+// it paints): the whole picture follows.
+void ActivityBar::showPending() {
+    if (!pending_ && shown_ == QProgressBar::value())
+        return;
     settle();
-    sincePaint_.start();
     if (!isVisible()) {
         shown_.reset();
         return;

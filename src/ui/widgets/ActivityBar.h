@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
-#include <QTimer>
-#include <chrono>
 #include <map>
 #include <optional>
 
 // The vertical bar that jumps between a few levels with every byte read, some fifty times a
-// second while reading; its picture follows at most ten times a second, enough to be seen to
-// jump. The style draws a level the same way each time, so each level is drawn once and copied
-// from then on, until the bar's size, look or state changes.
+// second while reading. Its position follows every byte; its picture follows when the window's
+// clock ticks (showPending(), five times a second), enough to be seen to jump, and within the
+// clock's own pass and repaint: painting each level as it came cost the window more than the
+// rest of its reading, and a pace of its own woke the program once more each time. The style
+// draws a level the same way each time, so each level is drawn once and copied from then on,
+// until the bar's size, look or state changes.
 //
 // The position (value(), valueChanged) follows every byte; the progress bar's own value, which
 // its picture and its accessibility events show, is brought to it only when the bar paints:
@@ -24,18 +24,18 @@ class ActivityBar final : public QProgressBar {
 public:
     explicit ActivityBar(QWidget* parent = nullptr);
 
-    // Sets the position to `position` (held within the range) and shows it at once, or later when
-    // a level was painted less than a pace ago: with the first level a pace after that paint, or
-    // two paces after it when no more come.
+    // Sets the position to `position` (held within the range); its picture follows with the
+    // next showPending().
     void showLevel(int position);
+    // Paints the level the bar is at, where its picture differs from the one shown; nothing when
+    // it shows that level already.
+    void showPending();
 
     // The position, also one set by showLevel() and not yet painted.
     int value() const { return pending_ ? *pending_ : QProgressBar::value(); }
     // As the progress bar's own, after a position not yet painted.
     void setValue(int value);
     void reset();
-
-    static constexpr std::chrono::milliseconds paintPace{100};
 
 protected:
     bool event(QEvent* event) override;
@@ -51,8 +51,6 @@ private:
     // Gives the progress bar the position not yet painted, without a repaint or a second
     // valueChanged.
     void settle();
-    // Paints the level the bar is at, where its picture differs from the one shown.
-    void showHeld();
     QRect changedArea();
 
     struct Look {
@@ -77,6 +75,4 @@ private:
     bool ownPaint_ = false;
     mutable std::optional<QStyleOptionProgressBar> option_;
     bool painted_ = false;
-    QElapsedTimer sincePaint_;
-    QTimer lastHeld_;
 };
