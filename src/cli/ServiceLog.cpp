@@ -1,26 +1,21 @@
 #include "ServiceLog.h"
 
 #include "FileError.h"
-#include "RegularFile.h"
-
-#include <QFileInfo>
+#include "SessionFileHandle.h"
 
 namespace vezha {
 
 ServiceLog::ServiceLog(const QString& fileName, Sink sink)
-    : file_(fileName), sink_(std::move(sink)) {}
+    : file_(std::make_unique<SessionFileHandle>(fileName)), sink_(std::move(sink)) {}
+
+ServiceLog::~ServiceLog() = default;
 
 QString ServiceLog::openFile() {
-    const QString name = file_.fileName();
-    std::optional<QString> why;
-    if (QFileInfo(name).isSymLink())
-        why = QStringLiteral("це посилання, а не файл");
-    else
-        why = RegularFile::notRegular(name);
-    if (!why && !file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return FileError::of(FileError::Operation::Write, name, file_.errorString()).message();
-    if (why)
-        return FileError::of(FileError::Operation::Write, name, *why).message();
+    auto failure = file_->open(SessionFileHandle::Open::Existing);
+    if (failure && file_->notFound())
+        failure = file_->open(SessionFileHandle::Open::New);
+    if (failure)
+        return failure->message();
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return {};
 }
@@ -39,9 +34,14 @@ qint64 ServiceLog::writeData(const char* data, qint64 size) {
 }
 
 void ServiceLog::pass(const QByteArray& bytes, bool error) {
-    // Flushed at once: the log of a service stopped by a power cut keeps what it had said.
-    file_.write(bytes);
-    file_.flush();
+    // On the disk at once: the log of a service stopped by a power cut keeps what it had said.
+    // A log that cannot be written is not a reason to stop recording; the event log still hears.
+#ifdef Q_OS_WIN
+    QByteArray text = bytes;
+    file_->appendBytes(text.replace("\n", "\r\n"));
+#else
+    file_->appendBytes(bytes);
+#endif
     partial_ += bytes;
     qsizetype end = 0;
     while ((end = partial_.indexOf('\n')) >= 0) {

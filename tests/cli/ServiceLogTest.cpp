@@ -49,6 +49,19 @@ TEST(ServiceLog, appendsAndHandsOnWholeLines) {
     EXPECT_EQ(QString::fromUtf8(contents(name)), QStringLiteral("earlier run\n") + written);
 }
 
+TEST(ServiceLog, makesTheFileOnTheServicesFirstRun) {
+    const TempDir dir;
+    const QString name = dir.file(QStringLiteral("vezha-pich3.log"));
+    ServiceLog log(name, {});
+    ASSERT_EQ(log.openFile(), "");
+    log.error(QStringLiteral("перший рядок"));
+    QByteArray written = QStringLiteral("перший рядок\n").toUtf8();
+#ifdef Q_OS_WIN
+    written.replace("\n", "\r\n");
+#endif
+    EXPECT_EQ(contents(name), written);
+}
+
 TEST(ServiceLog, refusesWhatIsNoFile) {
     const TempDir dir;
     QStringList names{QStringLiteral("folder.log")};
