@@ -27,6 +27,7 @@
 #include "TextFormats.h"
 #include "Unit1.h"
 #include "Unit6.h"
+#include "WindowApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -813,7 +814,7 @@ int all() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    WindowApplication app(argc, argv); // as the program makes it
     const QStringList args = QCoreApplication::arguments();
     const QString mode = args.value(1);
     if (mode == QStringLiteral("open") && args.size() == 4)

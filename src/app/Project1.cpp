@@ -7,6 +7,7 @@
 #include "ReadingPublisher.h"
 #include "StandardStream.h"
 #include "Unit1.h"
+#include "WindowApplication.h"
 #ifdef VEZHA_DEVTOOLS
 #include "Automation.h"
 #include "ScreenshotTour.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
                                              QLatin1Char('\n'));
         return line.exitCode;
     }
-    QApplication app(argc, argv);
+    WindowApplication app(argc, argv);
 
     // Qt's own dialogs (the file dialog's columns, its file types) speak Ukrainian in every
     // locale; dates and times written to files still follow the regional settings.
