@@ -16,6 +16,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    // The same moment as milliseconds since 1970 UTC: what now() would say, without the local
+    // time's look at the time zone.
+    virtual qint64 msecsSinceEpoch() const { return now().toMSecsSinceEpoch(); }
     virtual std::chrono::steady_clock::time_point steadyNow() const = 0;
     // A stopped timer of this clock, owned by `parent`.
     virtual Ticker* makeTicker(QObject* parent) const = 0;
@@ -24,6 +27,7 @@ public:
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    qint64 msecsSinceEpoch() const override { return QDateTime::currentMSecsSinceEpoch(); }
     std::chrono::steady_clock::time_point steadyNow() const override {
         return std::chrono::steady_clock::now();
     }

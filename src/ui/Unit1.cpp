@@ -551,11 +551,21 @@ void TForm1::FormCloseQuery(bool& canClose) {
 }
 
 void TForm1::Timer_barTimer() {
+    // The time and the date shown change with the clock's second alone: four ticks in five read
+    // no local time (which looks the time zone up afresh each time) and make no text.
+    if (const qint64 second = logic_.clock.msecsSinceEpoch() / 1000; second != clockSecond_) {
+        clockSecond_ = second;
+        showClock();
+    }
+    panels_[2]->setText(statusLine_.text(StatusHint::underPointer()));
+    // Last: the bar's repaint, done at once, takes the panels' new texts along in the same pass.
+    ProgressBar1->showPending();
+}
+
+void TForm1::showClock() {
     const QDateTime now = logic_.clock.now();
     // The panels are fitted again only when a text changes (at most once a second), and a text
-    // is measured only when it may need more than its panel's least width. The time shown is
-    // compared with the clock's without a new text being made: four ticks in five find it the
-    // same.
+    // is measured only when it may need more than its panel's least width.
     bool changed = false;
     const QTime time = now.time();
     const QString timeLabel = QStringLiteral("Час ");
@@ -570,11 +580,8 @@ void TForm1::Timer_barTimer() {
         panels_[1]->setText(date);
         changed = true;
     }
-    panels_[2]->setText(statusLine_.text(StatusHint::underPointer()));
     if (changed)
         fitPanels();
-    // Last: the bar's repaint, done at once, takes the panels' new texts along in the same pass.
-    ProgressBar1->showPending();
 }
 
 // Told by the graph window as it hides, rather than looked up at every clock tick: the menu

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <limits>
 
 class QAction;
 class QFrame;
@@ -109,6 +110,7 @@ private:
     void FormShow();
     void FormCloseQuery(bool& canClose);
     void Timer_barTimer();
+    void showClock(); // the time and the date panels
     void BitBtn1Click();
     void N4Click();
     void BitBtn4Click();
@@ -146,6 +148,7 @@ private:
     bool showsTemperature_ = true; // the box shows a temperature, not 65535
     bool scrollPending_ = false;
     vezha::ReadingStatusLine statusLine_;
+    qint64 clockSecond_ = std::numeric_limits<qint64>::min(); // the second the clock shows
     QWidget* client_ = nullptr;
     QLabel* panels_[3] = {};
     StatusPanelWidth panelWidths_[2]; // of the clock's and the date's panels
