@@ -715,9 +715,6 @@ int all() {
     const QString million = folder.filePath(QStringLiteral("million.grf"));
     const QString thousand = folder.filePath(QStringLiteral("thousand.grf"));
     const QString xy = folder.filePath(QStringLiteral("million.xy"));
-    if (!makeFiles(QDir(folder.path())))
-        return 1;
-
     // Children print their figures; the parent keeps a copy for the ratios.
     QByteArray output;
     const auto capture = [](const QStringList& arguments) -> std::optional<QByteArray> {
@@ -742,7 +739,15 @@ int all() {
         }
         return text.has_value();
     };
-    bool ok = run({QStringLiteral("open"), million, folder.path()});
+    // The programs' shares of a core first, before the stages that write, open and export millions
+    // of readings stir the machine: a share of one per cent is sensitive to how cold the caches
+    // are at each wake-up.
+    bool ok = run({QStringLiteral("reading-pair")});
+    ok = run({QStringLiteral("recorder-reading")}) && ok;
+
+    if (!makeFiles(QDir(folder.path())))
+        return 1;
+    ok = run({QStringLiteral("open"), million, folder.path()}) && ok;
     const auto open = valueOf(output, "open_1m_s");
     const auto floor = valueOf(output, "floor_1m_s");
     if (open && floor && *floor > 0)
@@ -782,8 +787,6 @@ int all() {
             recordSteps(memoryFolder.path(), "record_step_nosync_us", "record_growth_nosync") && ok;
 
     ok = run({QStringLiteral("follow"), million, folder.path()}) && ok;
-    ok = run({QStringLiteral("reading-pair")}) && ok;
-    ok = run({QStringLiteral("recorder-reading")}) && ok;
     ok = run({QStringLiteral("mqtt-catchup")}) && ok;
 
     // A session's growth, in a memory folder where the files cost no disk time.
