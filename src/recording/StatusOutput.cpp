@@ -2,7 +2,6 @@
 
 #include "DurationText.h"
 
-#include <QFileDevice>
 #include <QIODevice>
 
 namespace vezha {
@@ -19,11 +18,6 @@ QString StatusOutput::statusLine(const RecorderStatus& status) {
 
 void StatusOutput::write(const QString& text) {
     out_.write(text.toUtf8());
-    // Standard output on a pipe or a journal is buffered by the C library until the buffer fills
-    // or the program exits: a line must reach the journal when it happens, and a killed
-    // recorder must not take its last lines with it.
-    if (auto* file = qobject_cast<QFileDevice*>(&out_))
-        file->flush();
 }
 
 void StatusOutput::clearStatusLine() {

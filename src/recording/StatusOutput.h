@@ -11,7 +11,9 @@ namespace vezha {
 // The recorder's account of itself. On a terminal it keeps one status line up to date in place
 // (elapsed time, readings written, last value, state), with messages printed above it.
 // Elsewhere, a service's journal say, it writes one line per change of state and per message,
-// and nothing per reading. Every piece is handed to the system as it is written.
+// and nothing per reading. The device hands every piece to the system as it is written (the
+// programs' standard output and a service's log do): a line must reach the journal when it
+// happens, and a killed recorder must not take its last lines with it.
 class StatusOutput {
 public:
     enum class Mode { InPlace, Lines };

@@ -564,21 +564,16 @@ void TForm1::Timer_barTimer() {
 
 void TForm1::showClock() {
     const QDateTime now = logic_.clock.now();
-    // The panels are fitted again only when a text changes (at most once a second), and a text
-    // is measured only when it may need more than its panel's least width.
+    const QString texts[] = {QStringLiteral("Час ") + logic_.formats.timeText(now.time()),
+                             QStringLiteral("Дата ") + logic_.formats.dateText(now.date())};
+    // The panels are fitted again only when a text changes, and a text is measured only when it
+    // may need more than its panel's least width.
     bool changed = false;
-    const QTime time = now.time();
-    const QString timeLabel = QStringLiteral("Час ");
-    const QString shownTime = panels_[0]->text();
-    if (!shownTime.startsWith(timeLabel) ||
-        !logic_.formats.isTimeText(time, QStringView(shownTime).mid(timeLabel.size()))) {
-        panels_[0]->setText(timeLabel + logic_.formats.timeText(time));
-        changed = true;
-    }
-    const QString date = QStringLiteral("Дата ") + logic_.formats.dateText(now.date());
-    if (panels_[1]->text() != date) {
-        panels_[1]->setText(date);
-        changed = true;
+    for (int i = 0; i < 2; ++i) {
+        if (panels_[i]->text() != texts[i]) {
+            panels_[i]->setText(texts[i]);
+            changed = true;
+        }
     }
     if (changed)
         fitPanels();
