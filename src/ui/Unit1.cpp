@@ -420,6 +420,7 @@ void TForm1::syncControls() {
 
 void TForm1::clearTemperature() {
     Edit1->clear();
+    shownValue_.reset();
     showsTemperature_ = true;
     ProgressBar1->reset(); // below the minimum: the bar shows empty
     showValueAsFresh(true);
@@ -432,10 +433,11 @@ void TForm1::showPoll(const vezha::FrameDecoder::Effect& effect) {
 }
 
 void TForm1::showValue(const vezha::ReadingSample& sample) {
-    // The same number comes again with every frame; an unchanged box needs no new layout.
-    const QString text = vezha::TextFormats::valueText(sample.value);
-    if (text != Edit1->text())
-        Edit1->setText(text);
+    // The same number comes again with every frame; an unchanged box needs no new text.
+    if (sample.value != shownValue_) {
+        shownValue_ = sample.value;
+        Edit1->setText(vezha::TextFormats::valueText(sample.value));
+    }
     const bool temperature = sample.isTemperature();
     if (temperature != showsTemperature_) {
         showsTemperature_ = temperature;

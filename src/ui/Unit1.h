@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <array>
 #include <limits>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -145,7 +146,8 @@ private:
 
     TForm1Logic logic_;
     bool placed_ = false;
-    bool showsTemperature_ = true; // the box shows a temperature, not 65535
+    bool showsTemperature_ = true;     // the box shows a temperature, not 65535
+    std::optional<qint32> shownValue_; // the number the box shows, none when it is empty
     bool scrollPending_ = false;
     vezha::ReadingStatusLine statusLine_;
     qint64 clockSecond_ = std::numeric_limits<qint64>::min(); // the second the clock shows

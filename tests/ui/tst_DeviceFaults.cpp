@@ -278,7 +278,6 @@ void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
     TForm1& form = rig.form();
     Shown shown;
     connect(form.Edit1, &QLineEdit::textChanged, [&](const QString& t) { shown.values << t; });
-    connect(form.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { shown.bars << v; });
 
     // The ticks by hand, so that every byte is read exactly once and in order: one reopen, then
     // polls. Timers off, nothing is dropped by a later reopen.
@@ -303,12 +302,17 @@ void TestDeviceFaults::onlyDigitFourBytesChangeTheValue() {
     QCOMPARE(expected.values.mid(0, 2), (QStringList{"1000", "65535"}));
     QVERIFY(pty.write(bytes));
 
+    // The bar's position is looked at after every poll, that is after every byte.
+    int bar = form.ProgressBar1->value();
     QElapsedTimer polled;
     polled.start();
     while ((shown.values.size() < expected.values.size() ||
             shown.bars.size() < expected.bars.size()) &&
-           polled.elapsed() < 15000)
+           polled.elapsed() < 15000) {
         rig.app->loop().pollTick();
+        if (form.ProgressBar1->value() != bar)
+            shown.bars << (bar = form.ProgressBar1->value());
+    }
 
     QCOMPARE(shown.values, expected.values);
     QCOMPARE(shown.bars, expected.bars);

@@ -702,8 +702,8 @@ void TestUnit1::activityBarRepaintsWithoutTheWindowBehindIt() {
     }
 }
 
-// The position follows every byte, the picture the window's clock: of the levels that came
-// between two of its ticks, the last one shows, painted once.
+// The position follows every byte, the picture and valueChanged the window's clock: of the
+// levels that came between two of its ticks, the last one shows, painted once.
 void TestUnit1::activityBarShowsTheLastLevelAtTheClockTick() {
     Rig rig;
     TForm1& form = rig.form();
@@ -721,23 +721,33 @@ void TestUnit1::activityBarShowsTheLastLevelAtTheClockTick() {
     form.Timer_bar.stop();
     QApplication::processEvents();
     bar->installEventFilter(&painted);
-    QList<int> positions;
-    connect(bar, &QProgressBar::valueChanged, [&](int value) { positions << value; });
+    QList<int> told;
+    connect(bar, &QProgressBar::valueChanged, [&](int value) { told << value; });
 
-    bar->showLevel(62);
-    bar->showLevel(72);
-    bar->showLevel(45);
-    bar->showLevel(100); // held within the range
+    QList<int> positions;
+    for (const int level : {62, 72, 45, 100}) { // the last held within the range
+        bar->showLevel(level);
+        positions << bar->value();
+    }
     QCOMPARE(positions, (QList<int>{62, 72, 45, 80}));
     QApplication::processEvents();
     QCOMPARE(painted.levels, QList<int>{});
+    QCOMPARE(told, QList<int>{});
 
     int ticks = 0;
     connect(&form.Timer_bar, &QTimer::timeout, [&] { ++ticks; });
     form.Timer_bar.start();
     QTRY_COMPARE(painted.levels, QList<int>{80});
+    QCOMPARE(told, QList<int>{80});
     QTRY_VERIFY(ticks >= 3); // later ticks find nothing new to paint
     QCOMPARE(painted.levels, QList<int>{80});
+
+    // A byte that brings back the level shown paints nothing and tells nothing.
+    bar->showLevel(80);
+    const int after = ticks;
+    QTRY_VERIFY(ticks >= after + 2);
+    QCOMPARE(painted.levels, QList<int>{80});
+    QCOMPARE(told, QList<int>{80});
 }
 
 // A new level repaints only where its picture differs from the one shown: what the window shows

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QStyleOptionProgressBar>
 
 #include <cmath>
@@ -42,12 +41,8 @@ void ActivityBar::reset() {
     QProgressBar::reset();
 }
 
-void ActivityBar::showLevel(int position) {
-    const int level = qBound(minimum(), position, maximum());
-    if (level == value())
-        return;
-    pending_ = level;
-    emit valueChanged(level);
+int ActivityBar::value() const {
+    return pending_ ? qBound(minimum(), *pending_, maximum()) : QProgressBar::value();
 }
 
 // The widget's own switch, not setUpdatesEnabled(): switched back on, that also asks for a later
@@ -56,8 +51,10 @@ void ActivityBar::showLevel(int position) {
 void ActivityBar::settle() {
     if (!pending_)
         return;
-    const int level = *std::exchange(pending_, std::nullopt);
-    const QSignalBlocker told(this); // valueChanged said it as the byte came
+    const int level = value();
+    pending_.reset();
+    if (level == QProgressBar::value())
+        return;
     const bool held = testAttribute(Qt::WA_UpdatesDisabled);
     setAttribute(Qt::WA_UpdatesDisabled, true); // the progress bar would repaint all of itself
     QProgressBar::setValue(level);
@@ -67,9 +64,9 @@ void ActivityBar::settle() {
 // Also a level painted meanwhile only in part (the bar uncovered or grabbed takes the position as
 // it paints): the whole picture follows.
 void ActivityBar::showPending() {
-    if (!pending_ && shown_ == QProgressBar::value())
-        return;
     settle();
+    if (shown_ == QProgressBar::value())
+        return;
     if (!isVisible()) {
         shown_.reset();
         return;
@@ -129,12 +126,10 @@ ActivityBar::Look ActivityBar::lookOf(const QStyleOptionProgressBar& option) con
 }
 
 ActivityBar::Look ActivityBar::lookNow() const {
-    QStyleOptionProgressBar option;
-    initStyleOption(&option);
-    return lookOf(option);
+    return lookOf(currentOption());
 }
 
-void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
+const QStyleOptionProgressBar& ActivityBar::currentOption() const {
     const bool horizontal = orientation() == Qt::Horizontal;
     if (!option_ || option_->rect != rect() || option_->minimum != minimum() ||
         option_->maximum != maximum() || option_->textVisible != isTextVisible() ||
@@ -142,11 +137,14 @@ void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
         option_->bottomToTop != (textDirection() == QProgressBar::BottomToTop) ||
         option_->textAlignment != alignment() ||
         option_->state.testFlag(QStyle::State_Horizontal) != horizontal) {
-        QProgressBar::initStyleOption(option);
-        option_ = *option;
-        return;
+        option_.emplace();
+        QProgressBar::initStyleOption(&*option_);
     }
-    *option = *option_;
+    return *option_;
+}
+
+void ActivityBar::initStyleOption(QStyleOptionProgressBar* option) const {
+    *option = currentOption();
     option->progress = value();
     if (option->textVisible)
         option->text = text();

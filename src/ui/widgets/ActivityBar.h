@@ -15,24 +15,25 @@
 // draws a level the same way each time, so each level is drawn once and copied from then on,
 // until the bar's size, look or state changes.
 //
-// The position (value(), valueChanged) follows every byte; the progress bar's own value, which
-// its picture and its accessibility events show, is brought to it only when the bar paints:
-// setting it costs the progress bar an accessibility event and a look at its style each time.
-// Called through a QProgressBar pointer, value() and setValue() are the progress bar's own.
+// A byte only notes the position (value() follows it); the progress bar's own value, which its
+// picture, valueChanged and its accessibility events show, is brought to it when the bar paints:
+// setting it costs the progress bar a signal, an accessibility event and a look at its style each
+// time, and a byte came some fifty times a second to a bar that shows five of them. Called
+// through a QProgressBar pointer, value() and setValue() are the progress bar's own.
 class ActivityBar final : public QProgressBar {
     Q_OBJECT
 public:
     explicit ActivityBar(QWidget* parent = nullptr);
 
-    // Sets the position to `position` (held within the range); its picture follows with the
-    // next showPending().
-    void showLevel(int position);
+    // Sets the position to `position` (held within the range); its picture and valueChanged
+    // follow with the next showPending().
+    void showLevel(int position) { pending_ = position; }
     // Paints the level the bar is at, where its picture differs from the one shown; nothing when
     // it shows that level already.
     void showPending();
 
     // The position, also one set by showLevel() and not yet painted.
-    int value() const { return pending_ ? *pending_ : QProgressBar::value(); }
+    int value() const;
     // As the progress bar's own, after a position not yet painted.
     void setValue(int value);
     void reset();
@@ -48,9 +49,11 @@ protected:
 
 private:
     void markOpaque();
-    // Gives the progress bar the position not yet painted, without a repaint or a second
-    // valueChanged.
+    // Gives the progress bar the position not yet painted, without a repaint.
     void settle();
+    // The style option that initStyleOption keeps, made afresh when stale; its progress is the
+    // one it was made with.
+    const QStyleOptionProgressBar& currentOption() const;
     QRect changedArea();
 
     struct Look {
@@ -71,7 +74,7 @@ private:
     std::map<int, QPixmap> levels_;
     std::map<std::pair<int, int>, QRect> changes_; // between two levels' pictures
     std::optional<int> shown_;   // the level whose picture the bar shows whole, when known
-    std::optional<int> pending_; // the position, until the progress bar is given it
+    std::optional<int> pending_; // the position as a byte set it, until the progress bar takes it
     bool ownPaint_ = false;
     mutable std::optional<QStyleOptionProgressBar> option_;
     bool painted_ = false;
