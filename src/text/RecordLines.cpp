@@ -1,5 +1,7 @@
 #include "RecordLines.h"
 
+#include <algorithm>
+
 namespace vezha::RecordLines {
 
 // Every space below is part of the file formats; the last "C" is Latin.
@@ -21,8 +23,16 @@ QString logHeading1() {
 QString logHeading2() {
     return QStringLiteral(" виміру         C");
 }
+// Made in one piece: a list of a million lines is saved a line at a time, and joining the three
+// parts in turn allocated and copied each line twice.
 QString sampleLine(const QString& timeText, const QString& valueText) {
-    return timeText + QStringLiteral("   -   ") + valueText;
+    static constexpr QStringView between = u"   -   ";
+    QString line(timeText.size() + between.size() + valueText.size(), Qt::Uninitialized);
+    QChar* at = line.data();
+    at = std::copy(timeText.cbegin(), timeText.cend(), at);
+    at = std::copy(between.begin(), between.end(), at);
+    std::copy(valueText.cbegin(), valueText.cend(), at);
+    return line;
 }
 QString endLine() {
     return QString(31, u'-');
