@@ -1,6 +1,6 @@
 #include "RecordLines.h"
 
-#include <algorithm>
+#include <QStringBuilder>
 
 namespace vezha::RecordLines {
 
@@ -23,16 +23,10 @@ QString logHeading1() {
 QString logHeading2() {
     return QStringLiteral(" виміру         C");
 }
-// Made in one piece: a list of a million lines is saved a line at a time, and joining the three
-// parts in turn allocated and copied each line twice.
+// Made in one piece (QStringBuilder sizes it first): a list of a million lines is saved a line at
+// a time, and joining the three parts in turn allocated and copied each line twice.
 QString sampleLine(const QString& timeText, const QString& valueText) {
-    static constexpr QStringView between = u"   -   ";
-    QString line(timeText.size() + between.size() + valueText.size(), Qt::Uninitialized);
-    QChar* at = line.data();
-    at = std::copy(timeText.cbegin(), timeText.cend(), at);
-    at = std::copy(between.begin(), between.end(), at);
-    std::copy(valueText.cbegin(), valueText.cend(), at);
-    return line;
+    return timeText % QStringLiteral("   -   ") % valueText;
 }
 QString endLine() {
     return QString(31, u'-');
