@@ -251,6 +251,11 @@ void TestDeviceFaults::silentDeviceKeepsLastValueAndBar() {
         sender.stop();
     // Whatever was already on its way is dropped by the next reopen; the one after starts clean.
     QTRY_VERIFY_WITH_TIMEOUT(reopens >= 2, 5000);
+    // The bar's picture and its valueChanged follow the window's clock: one tick after the last
+    // byte, the bar shows and has told the level it keeps.
+    int ticks = 0;
+    connect(&form.Timer_bar, &QTimer::timeout, [&] { ++ticks; });
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 5000);
     const QString value = form.Edit1->text();
     const int bar = form.ProgressBar1->value();
     QCOMPARE(value, QStringLiteral("1000"));
